@@ -1,0 +1,50 @@
+# Every target first installs what is missing, so a fresh Debian machine needs nothing else.
+BUILD      := build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build test test-main test-sanitize test-fuzz run fuzz bench screenshot clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: test-main test-sanitize test-fuzz
+
+test-main: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The calculation tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCALC_ONLY=ON \
+	    -DCALC_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(BUILD)/sanitize -j $(JOBS)
+	@ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+
+# A short libFuzzer run (clang, address and undefined sanitizers); `make fuzz` runs it longer.
+test-fuzz: deps
+	@cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON \
+	    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+	@ctest --test-dir $(BUILD)/fuzz --output-on-failure
+
+fuzz: test-fuzz
+	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(BUILD)/fuzz/corpus fuzz/corpus
+
+bench: build
+	@$(BUILD)/bin/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+
+run: build
+	@scripts/run.sh $(BUILD)/bin/rebarcalc
+
+clean:
+	@rm -rf $(BUILD)
