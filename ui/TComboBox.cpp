@@ -1,0 +1,5 @@
+#include "TComboBox.h"
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+}
