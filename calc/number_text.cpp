@@ -1,0 +1,216 @@
+#include "calc/number_text.h"
+
+#include <array>
+#include <cstdint>
+
+#include "calc/failures.h"
+
+namespace calc {
+namespace {
+
+char32_t g_decimalSeparator = U'.';
+
+[[noreturn]] void ThrowNotAnInteger(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 32);
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
+    throw EConvertError(std::move(message));
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Powers of ten as the hardware format holds them, nearest to the true value: up to 10^27 they are
+// exact. The scaling in FormatGeneral applies them in the fixed order low, middle, high, rounding
+// after each step, which is what makes its last digit match for very large and very small values.
+struct PowersOfTen {
+    std::array<Extended, 32> low;     // 10^k, k = 0..31
+    std::array<Extended, 16> middle;  // 10^(32m), m = 0..15
+    std::array<Extended, 10> high;    // 10^(512j), j = 0..9
+
+    PowersOfTen() {
+        for (unsigned k = 0; k < low.size(); ++k) Power(low[k], k);
+        for (unsigned m = 0; m < middle.size(); ++m) Power(middle[m], 32 * m);
+        for (unsigned j = 0; j < high.size(); ++j) Power(high[j], 512 * j);
+    }
+
+    static void Power(Extended& out, unsigned long exponent) {
+        mpfr_ui_pow_ui(out.RawForWrite(), 10, exponent, MPFR_RNDN);
+    }
+};
+
+const PowersOfTen& Powers() {
+    static const PowersOfTen powers;
+    return powers;
+}
+
+// Nearest integer, ties to even, as an extended value (no range limit).
+Extended RoundToIntegral(const Extended& value) {
+    Extended result;
+    mpfr_rint(result.RawForWrite(), value.Raw(), MPFR_RNDN);
+    return result;
+}
+
+}  // namespace
+
+std::int32_t ParseInt32(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        i += 1;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == text.size()) ThrowNotAnInteger(text);
+
+    if (hex) {
+        std::uint32_t value = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = HexDigit(text[i]);
+            if (digit < 0 || value > 0x0FFFFFFFu) ThrowNotAnInteger(text);
+            value = (value << 4) | static_cast<std::uint32_t>(digit);
+        }
+        // The digits are a 32-bit pattern; a minus negates it in 32-bit arithmetic, wrapping.
+        if (negative) value = 0u - value;
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9' || value > 214748364u) ThrowNotAnInteger(text);
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (value > (negative ? 2147483648u : 2147483647u)) ThrowNotAnInteger(text);
+    return negative ? static_cast<std::int32_t>(0u - value) : static_cast<std::int32_t>(value);
+}
+
+std::int64_t RoundHalfEven(const Extended& value) {
+    if (value.IsNan() || value.IsInf()) throw EInvalidOp();
+    const Extended rounded = RoundToIntegral(value);
+    if (!mpfr_fits_intmax_p(rounded.Raw(), MPFR_RNDN)) throw EInvalidOp();
+    return static_cast<std::int64_t>(mpfr_get_sj(rounded.Raw(), MPFR_RNDN));
+}
+
+Extended RoundScaled(const Extended& value, int scale) {
+    const Extended factor(static_cast<std::int32_t>(scale));
+    return Extended(RoundHalfEven(value * factor)) / factor;
+}
+
+std::string FormatGeneral(const Extended& value) {
+    if (value.IsNan()) return "NAN";
+    if (value.IsInf()) return value.IsNegative() ? "-INF" : "INF";
+    // Zero and the denormals (biased exponent field 0) both read as zero.
+    if (value.IsZero() || mpfr_get_exp(value.Raw()) < kMinNormalExponent) return "0";
+
+    // MPFR's exponent counts a significand in [0.5, 1); the hardware's biased field counts [1, 2).
+    const long biasedExponent = static_cast<long>(mpfr_get_exp(value.Raw())) - 1 + 16383;
+    int exponent = static_cast<int>(((biasedExponent - 16383) * 19728) >> 16) + 1;
+
+    Extended scaled;
+    mpfr_abs(scaled.RawForWrite(), value.Raw(), MPFR_RNDN);
+    const int shift = 18 - exponent;
+    const unsigned magnitude = static_cast<unsigned>(shift < 0 ? -shift : shift);
+    const PowersOfTen& powers = Powers();
+    const Extended* factors[] = {
+        magnitude % 32 ? &powers.low[magnitude % 32] : nullptr,
+        (magnitude / 32) % 16 ? &powers.middle[(magnitude / 32) % 16] : nullptr,
+        magnitude / 512 ? &powers.high[magnitude / 512] : nullptr,
+    };
+    for (const Extended* factor : factors) {
+        if (factor == nullptr) continue;
+        scaled = shift > 0 ? scaled * *factor : scaled / *factor;
+    }
+
+    Extended integral = RoundToIntegral(scaled);
+    if (mpfr_cmp_d(integral.Raw(), 1e18) >= 0) {  // 10^18 is exact as a double
+        integral = RoundToIntegral(integral / powers.low[1]);
+        ++exponent;
+    }
+    std::uint64_t digitsValue = mpfr_get_uj(integral.Raw(), MPFR_RNDN);
+
+    char digits[18];
+    for (int i = 17; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + digitsValue % 10);
+        digitsValue /= 10;
+    }
+
+    // Round to 15 digits on the 16th alone, carrying leftwards.
+    int count = 15;
+    if (digits[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    std::string text;
+    text.reserve(24);
+    if (value.IsNegative()) text += '-';
+    if (exponent > 15 || exponent < -3) {
+        text += digits[0];
+        if (count > 1) {
+            AppendUtf8(text, g_decimalSeparator);
+            text.append(digits + 1, static_cast<std::size_t>(count - 1));
+        }
+        text += 'E';
+        text += std::to_string(exponent - 1);
+    } else if (exponent >= 1) {
+        const int whole = exponent;
+        for (int i = 0; i < whole; ++i) text += i < count ? digits[i] : '0';
+        if (count > whole) {
+            AppendUtf8(text, g_decimalSeparator);
+            text.append(digits + whole, static_cast<std::size_t>(count - whole));
+        }
+    } else {
+        text += '0';
+        AppendUtf8(text, g_decimalSeparator);
+        text.append(static_cast<std::size_t>(-exponent), '0');
+        text.append(digits, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+void SetDecimalSeparator(char32_t separator) { g_decimalSeparator = separator; }
+
+char32_t DecimalSeparator() { return g_decimalSeparator; }
+
+}  // namespace calc
