@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   fonts-liberation fonts-dejavu-core
+  libx11-dev desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,214 @@
+// Measures how long a program takes from being started to having its top-level window mapped
+// on a running X server, then closes it the way a window manager's close command does and
+// requires a clean exit.
+//
+//   startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]
+//
+// Prints one line per run, "run <i> <milliseconds>", then "median <milliseconds>". Exit code 0
+// only if every run mapped a window and exited with code 0 after the close request.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int runs = 1;
+    double timeoutSeconds = 20.0;
+    std::vector<char*> command;   // null-terminated for execvp
+};
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
+    std::exit(2);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") { ++i; break; }
+        if (i + 1 >= argc) fail("option " + arg + " needs a value");
+        if (arg == "-n") options.runs = std::atoi(argv[++i]);
+        else if (arg == "--timeout") options.timeoutSeconds = std::atof(argv[++i]);
+        else fail("unknown option " + arg);
+    }
+    if (i >= argc || options.runs < 1 || options.timeoutSeconds <= 0)
+        fail("usage: startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]");
+    options.command.assign(argv + i, argv + argc);
+    options.command.push_back(nullptr);
+    return options;
+}
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Waits for the next X event until the deadline; false on timeout. Xlib keeps its own queue, so
+// it is drained before the socket is polled.
+bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+    while (XPending(display) == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+// The pid a client put on its window (_NET_WM_PID), if any. Without a window manager nobody else
+// maps top-level windows, but checking keeps a stray client from being timed by mistake.
+std::optional<long> windowPid(Display* display, Window window) {
+    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success && data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+bool acceptsDeleteWindow(Display* display, Window window, Atom wmDeleteWindow) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool found = false;
+    if (XGetWMProtocols(display, window, &protocols, &count)) {
+        found = std::find(protocols, protocols + count, wmDeleteWindow) != protocols + count;
+        XFree(protocols);
+    }
+    return found;
+}
+
+// A window manager closes a window by asking its client, which may then clean up and exit.
+void requestClose(Display* display, Window window) {
+    const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    if (!acceptsDeleteWindow(display, window, wmDeleteWindow))
+        fail("the window does not take WM_DELETE_WINDOW; it could not be closed as a user would");
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = wmProtocols;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XFlush(display);
+}
+
+std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        usleep(2000);
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+void killAndReap(pid_t child) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+double runOnce(Display* display, const Options& options) {
+    const Window root = DefaultRootWindow(display);
+    // Selected before the child exists, so its map can never slip past unseen.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, True);
+
+    const auto timeout = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options.timeoutSeconds));
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) fail(std::string("fork: ") + std::strerror(errno));
+    if (child == 0) {
+        execvp(options.command[0], options.command.data());
+        std::fprintf(stderr, "startup_probe: cannot start %s: %s\n", options.command[0], std::strerror(errno));
+        _exit(127);
+    }
+
+    const auto deadline = start + timeout;
+    Window mapped = None;
+    Clock::time_point mappedAt;
+    XEvent event;
+    while (mapped == None) {
+        // Short slices, so a program that dies before showing anything is reported at once.
+        if (!nextEvent(display, event, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+                fail("the program exited before mapping a window");
+            if (Clock::now() < deadline) continue;
+            killAndReap(child);
+            fail("no window was mapped within the timeout");
+        }
+        if (event.type != MapNotify || event.xmap.override_redirect) continue;
+        const auto pid = windowPid(display, event.xmap.window);
+        if (pid && *pid != child) continue;
+        mapped = event.xmap.window;
+        mappedAt = Clock::now();
+    }
+    XSelectInput(display, root, NoEventMask);
+
+    requestClose(display, mapped);
+    const auto code = waitForExit(child, Clock::now() + timeout);
+    if (!code) {
+        killAndReap(child);
+        fail("the program did not exit after the close request");
+    }
+    if (*code != 0) fail("the program exited with code " + std::to_string(*code) + " after the close request");
+    return millisecondsBetween(start, mappedAt);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) fail("cannot open the X display (is DISPLAY set and a server running?)");
+    // The child must not inherit the probe's X connection.
+    fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+
+    std::vector<double> times;
+    for (int i = 1; i <= options.runs; ++i) {
+        times.push_back(runOnce(display, options));
+        std::printf("run %d %.3f\n", i, times.back());
+        std::fflush(stdout);
+    }
+    std::printf("median %.3f\n", median(times));
+    XCloseDisplay(display);
+    return 0;
+}
