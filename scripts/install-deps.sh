@@ -9,8 +9,8 @@ packages=(
   libmpfr-dev libgmp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
-  fonts-liberation fonts-dejavu-core
+  xvfb xauth x11-utils libx11-dev
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   libx11-dev desktop-file-utils
 )
 

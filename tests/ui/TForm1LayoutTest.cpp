@@ -1,0 +1,306 @@
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TLabel.h"
+#include "TShape.h"
+#include "TStaticText.h"
+#include "Unit1.h"
+#include "calc/rebar_calc.h"
+#include "ui_test_registry.h"
+
+namespace {
+
+struct DesignedControl {
+    const char* name;
+    const char* kind;
+    QRect box;
+    const char* text;
+    bool focusable;
+    bool autoSize;
+};
+
+// The window as drawn, in creation order.
+const DesignedControl kDesigned[] = {
+    {"Label1", "TLabel", {296, 80, 6, 13}, "0", false, true},
+    {"Label2", "TLabel", {296, 104, 6, 13}, "0", false, true},
+    {"Label3", "TLabel", {296, 128, 6, 13}, "0", false, true},
+    {"Label4", "TLabel", {296, 152, 6, 13}, "0", false, true},
+    {"Label5", "TLabel", {488, 104, 6, 13}, "0", false, true},
+    {"Label6", "TLabel", {488, 152, 6, 13}, "0", false, true},
+    {"Shape1", "TShape", {0, 0, 641, 9}, "", false, false},
+    {"Shape2", "TShape", {0, 0, 9, 185}, "", false, false},
+    {"Shape3", "TShape", {0, 176, 641, 9}, "", false, false},
+    {"Shape4", "TShape", {632, 0, 9, 177}, "", false, false},
+    {"Label7", "TLabel", {568, 102, 41, 17}, "0", false, false},
+    {"Label8", "TLabel", {568, 152, 41, 17}, "0", false, false},
+    {"Shape5", "TShape", {384, 56, 1, 113}, "", false, false},
+    {"Shape6", "TShape", {561, 56, 1, 113}, "", false, false},
+    {"Shape7", "TShape", {224, 72, 401, 1}, "", false, false},
+    {"Edit1", "TEdit", {112, 16, 81, 21}, "Длина арм.", true, false},
+    {"Edit2", "TEdit", {112, 48, 81, 21}, "Длина кладк.", true, false},
+    {"Button1", "TButton", {224, 16, 65, 33}, "Посчитать", true, false},
+    {"Edit3", "TEdit", {112, 76, 81, 21}, "Шаг", true, false},
+    {"StaticText1", "TStaticText", {216, 78, 44, 17}, "Дк/Шаг", false, true},
+    {"StaticText2", "TStaticText", {16, 16, 90, 17}, "Длина арматуры", false, true},
+    {"StaticText3", "TStaticText", {16, 48, 76, 17}, "Длина кладки", false, true},
+    {"StaticText4", "TStaticText", {16, 78, 77, 17}, "Шаг арматуры", false, true},
+    {"StaticText5", "TStaticText", {216, 102, 75, 17}, "Кол-во армат.", false, true},
+    {"StaticText6", "TStaticText", {352, 102, 20, 17}, "шт.", false, true},
+    {"ComboBox1", "TComboBox", {56, 120, 105, 21}, "Диаметр арм.", true, false},
+    {"StaticText7", "TStaticText", {216, 126, 63, 17}, "Вес 1 прута", false, true},
+    {"StaticText8", "TStaticText", {216, 150, 76, 17}, "Вес всей арм.", false, true},
+    {"StaticText9", "TStaticText", {248, 55, 68, 17}, "Арматура +1", false, true},
+    {"StaticText10", "TStaticText", {448, 55, 65, 17}, "Арматура -1", false, true},
+    {"StaticText11", "TStaticText", {400, 102, 75, 17}, "Кол-во армат.", false, true},
+    {"StaticText12", "TStaticText", {400, 150, 76, 17}, "Вес всей арм.", false, true},
+    {"StaticText13", "TStaticText", {536, 102, 20, 17}, "шт.", false, true},
+    {"StaticText14", "TStaticText", {352, 150, 15, 17}, "кг", false, true},
+    {"StaticText15", "TStaticText", {536, 150, 15, 17}, "кг", false, true},
+    {"Button2", "TButton", {552, 8, 81, 25}, "О программе", true, false},
+    {"StaticText16", "TStaticText", {352, 126, 15, 17}, "кг", false, true},
+    {"StaticText17", "TStaticText", {192, 16, 20, 17}, "мм", false, true},
+    {"StaticText18", "TStaticText", {192, 48, 20, 17}, "мм", false, true},
+    {"StaticText19", "TStaticText", {192, 78, 20, 17}, "мм", false, true},
+    {"StaticText20", "TStaticText", {24, 122, 20, 17}, "AIII", false, true},
+    {"StaticText21", "TStaticText", {88, 152, 57, 17}, "", false, false},
+    {"StaticText22", "TStaticText", {24, 152, 55, 17}, "Вес 1 п.м.", false, true},
+    {"StaticText23", "TStaticText", {568, 55, 53, 17}, "Арматура", false, true},
+};
+
+QString TextOf(QWidget* control) {
+    if (auto* label = qobject_cast<TLabel*>(control)) return label->text();
+    if (auto* staticText = qobject_cast<TStaticText*>(control)) return staticText->text();
+    if (auto* edit = qobject_cast<TEdit*>(control)) return edit->text();
+    if (auto* button = qobject_cast<TButton*>(control)) return button->text();
+    if (auto* comboBox = qobject_cast<TComboBox*>(control)) return comboBox->currentText();
+    return QString();
+}
+
+QWidget* FocusedControl(TForm1& form) {
+    // The diameter box's inner line edit proxies its focus to the box itself.
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget->parentWidget() == &form) return widget;
+    return nullptr;
+}
+
+}  // namespace
+
+class TForm1LayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> m_form;
+
+private slots:
+    void initTestCase() {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void cleanupTestCase() { m_form.reset(); }
+
+    // At 96 dpi the chosen font measures as the design's, so nothing is rescaled.
+    void fontMeasuresAsDesigned() {
+        const QFontMetrics metrics(m_form->font());
+        QCOMPARE(m_form->font().pixelSize(), 11);
+        QCOMPARE(metrics.height(), 13);
+        QCOMPARE(m_form->TextHeight(), 13);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("0")), 6);
+    }
+
+    void controlsAreCreatedInOrder() {
+        QStringList names;
+        for (QObject* child : m_form->children())
+            if (child->isWidgetType()) names << child->objectName();
+        QStringList designed;
+        for (const DesignedControl& control : kDesigned) designed << QString::fromLatin1(control.name);
+        QCOMPARE(names, designed);
+        QCOMPARE(names.size(), 44);
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focusable");
+        QTest::addColumn<bool>("autoSize");
+        for (const DesignedControl& control : kDesigned)
+            QTest::newRow(control.name) << QString::fromLatin1(control.kind) << control.box
+                                        << QString::fromUtf8(control.text) << control.focusable << control.autoSize;
+    }
+
+    void controls() {
+        QFETCH(QString, kind);
+        QFETCH(QRect, box);
+        QFETCH(QString, text);
+        QFETCH(bool, focusable);
+        QFETCH(bool, autoSize);
+        auto* control = m_form->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()),
+                                                    Qt::FindDirectChildrenOnly);
+        QVERIFY(control);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+        QCOMPARE(TextOf(control), text);
+        QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
+        QVERIFY(control->isVisible());
+        if (autoSize && kind == QLatin1String("TLabel")) {
+            // A self-sizing label is exactly as large as its text.
+            const QFontMetrics metrics(control->font());
+            QCOMPARE(control->pos(), box.topLeft());
+            QCOMPARE(control->size(), QSize(metrics.horizontalAdvance(text), metrics.height()));
+        } else if (autoSize) {
+            // A self-sizing static text keeps its box unless its text needs more room.
+            QCOMPARE(control->pos(), box.topLeft());
+            QCOMPARE(control->height(), box.height());
+            QCOMPARE(control->width(), qMax(box.width(), control->sizeHint().width()));
+        }
+        else {
+            QCOMPARE(control->geometry(), box);
+        }
+        if (qobject_cast<TStaticText*>(control)) QVERIFY(control->sizeHint().width() <= control->width());
+    }
+
+    void windowSettings() {
+        QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Расчет арматуры"));
+        QCOMPARE(m_form->windowHandle()->title(), QStringLiteral("Расчет арматуры"));
+        QCOMPARE(m_form->size(), QSize(641, 185));
+        QCOMPARE(m_form->minimumSize(), QSize(641, 185));
+        QCOMPARE(m_form->maximumSize(), QSize(641, 185));
+        QCOMPARE(m_form->pos(), QPoint(218, 102));
+        const Qt::WindowFlags flags = m_form->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Light));
+        QCOMPARE(m_form->Button1->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!m_form->Button1->isDefault() && !m_form->Button1->autoDefault());
+        QVERIFY(!m_form->Button2->isDefault() && !m_form->Button2->autoDefault());
+    }
+
+    // The caption the window manager shows is the title alone: Qt appends the display name to a
+    // title that differs from it, so this reads the X property, not Qt's own copy.
+    void captionOnTheServerIsExactlyTheTitle() {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(m_form->winId()),
+                                               QStringLiteral("_NET_WM_NAME")});
+        QVERIFY(xprop.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Расчет арматуры\""));
+    }
+
+    void accessibleNamesAreTheCaptionsBeside() {
+        QCOMPARE(m_form->Edit1->accessibleName(), QStringLiteral("Длина арматуры"));
+        QCOMPARE(m_form->Edit2->accessibleName(), QStringLiteral("Длина кладки"));
+        QCOMPARE(m_form->Edit3->accessibleName(), QStringLiteral("Шаг арматуры"));
+        QCOMPARE(m_form->ComboBox1->accessibleName(), QStringLiteral("AIII"));
+        QCOMPARE(m_form->Button1->accessibleName(), QStringLiteral("Посчитать"));
+        QCOMPARE(m_form->Button2->accessibleName(), QStringLiteral("О программе"));
+    }
+
+    void diameterListOffersTheTableWithNoRowSelected() {
+        TComboBox* list = m_form->ComboBox1;
+        QCOMPARE(list->count(), int(calc::RebarMassTable.size()));
+        for (int row = 0; row < list->count(); ++row) {
+            const std::string_view diameter = calc::RebarMassTable[std::size_t(row)].diameter;
+            QCOMPARE(list->itemText(row), QString::fromUtf8(diameter.data(), qsizetype(diameter.size())));
+        }
+        QCOMPARE(list->itemText(0), QStringLiteral("6"));
+        QCOMPARE(list->itemText(13), QStringLiteral("40"));
+        QCOMPARE(list->ItemIndex(), -1);
+        QCOMPARE(list->currentText(), QStringLiteral("Диаметр арм."));
+        QCOMPARE(list->maxVisibleItems(), 8);
+        QCOMPARE(list->insertPolicy(), QComboBox::NoInsert);
+        QVERIFY(list->isEditable());
+        QVERIFY(!list->completer());
+        QCOMPARE(list->height(), 21);
+    }
+
+    // Runs first among the focus checks: the window's first activation put the focus here.
+    void firstActivationFocusesEdit1WithItsTextSelected() {
+        QCOMPARE(FocusedControl(*m_form), static_cast<QWidget*>(m_form->Edit1));
+        QCOMPARE(m_form->Edit1->selectedText(), QStringLiteral("Длина арм."));
+    }
+
+    void tabVisitsTheInputsInOrder() {
+        const QStringList expected{"Edit2", "Button1", "Edit3", "ComboBox1", "Button2", "Edit1", "Edit2"};
+        m_form->Edit1->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = FocusedControl(*m_form);
+            visited << (focused ? focused->objectName() : QStringLiteral("(none)"));
+        }
+        QCOMPARE(visited, expected);
+        // Entering a text box by keyboard selects its whole text.
+        QCOMPARE(m_form->Edit2->selectedText(), QStringLiteral("Длина кладк."));
+        QStringList backwards;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backwards << FocusedControl(*m_form)->objectName();
+        }
+        QCOMPARE(backwards, (QStringList{"Edit1", "Button2"}));
+    }
+
+    // Red frame, black rules and the window colour where nothing is drawn, read back from the screen.
+    void paintedFrameAndRules() {
+        const QImage shot = m_form->screen()->grabWindow(m_form->winId()).toImage();
+        QCOMPARE(shot.size(), QSize(641, 185));
+        const QColor red(255, 0, 0);
+        for (QPoint point : {QPoint(0, 0), QPoint(8, 8), QPoint(320, 4), QPoint(4, 100), QPoint(640, 184),
+                             QPoint(636, 90), QPoint(320, 180)})
+            QCOMPARE(shot.pixelColor(point), red);
+        for (QPoint point : {QPoint(384, 56), QPoint(384, 168), QPoint(561, 100), QPoint(224, 72), QPoint(624, 72)})
+            QCOMPARE(shot.pixelColor(point), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(9, 9), m_form->palette().color(QPalette::Window));
+        QCOMPARE(shot.pixelColor(385, 100), m_form->palette().color(QPalette::Window));
+    }
+
+    void saveScreenshot() {
+        const QString dir = qEnvironmentVariable("ARTIFACTS_DIR", QStringLiteral("artifacts"));
+        QVERIFY(QDir().mkpath(dir));
+        QTest::qWait(50);
+        const QPixmap shot = m_form->screen()->grabWindow(m_form->winId());
+        QVERIFY(shot.save(dir + QStringLiteral("/main-window.png")));
+    }
+
+    // Self-sizing labels grow with their text; the fixed ones keep 41 pixels and cut the text.
+    void resultLabelsGrowOrCut() {
+        TForm1 form;
+        form.Label2->setText(QStringLiteral("12345678.123"));
+        form.Label7->setText(QStringLiteral("12345678.123"));
+        const QFontMetrics metrics(form.font());
+        QCOMPARE(form.Label2->geometry(),
+                 QRect(296, 104, metrics.horizontalAdvance(QStringLiteral("12345678.123")), 13));
+        QCOMPARE(form.Label7->geometry(), QRect(568, 102, 41, 17));
+    }
+
+    void rightToLeftLabelKeepsItsRightEdge() {
+        QWidget surface;
+        surface.setLayoutDirection(Qt::RightToLeft);
+        TLabel label(&surface);
+        label.setGeometry(296, 104, 6, 13);
+        label.setText(QStringLiteral("0"));
+        const int right = label.geometry().right();
+        label.setText(QStringLiteral("85.248"));
+        QCOMPARE(label.geometry().right(), right);
+        QCOMPARE(label.width(), QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("85.248")));
+    }
+};
+
+UI_TEST(TForm1LayoutTest);
+
+#include "TForm1LayoutTest.moc"
