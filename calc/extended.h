@@ -35,10 +35,16 @@ public:
     friend Extended operator*(const Extended& a, const Extended& b);
     friend Extended operator/(const Extended& a, const Extended& b);
     Extended operator-() const noexcept;
+    Extended Abs() const noexcept;
 
     // The store to a double: nearest, ties to even; EOverflow when a finite value is beyond the
     // double range. Denormal doubles are rounded once, as the hardware store does.
     double ToDouble() const;
+
+    // Rounds to the nearest integer, ties to even, as sign and magnitude; false for NaN, infinity
+    // and magnitudes of 2^64 or more. The significand is read directly: MPFR's general rounding is
+    // far slower than the few shifts a 64-bit significand needs.
+    bool RoundToInteger(bool& negative, std::uint64_t& magnitude) const noexcept;
 
     bool IsZero() const noexcept { return mpfr_zero_p(m_value) != 0; }
     bool IsNan() const noexcept { return mpfr_nan_p(m_value) != 0; }
@@ -51,11 +57,15 @@ public:
     mpfr_ptr RawForWrite() noexcept { return m_value; }
 
 private:
-    static constexpr int kLimbs = (kSignificandBits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    static_assert(GMP_NUMB_BITS == 64, "the significand is kept in one 64-bit limb");
 
+    // A finite, non-zero value from its sign, a normalised significand (top bit set) and MPFR's
+    // exponent (value = significand / 2^64 * 2^exponent).
+    void SetRegular(bool negative, std::uint64_t significand, mpfr_exp_t exponent) noexcept;
+    void SetZero(bool negative) noexcept;
     void Attach(mpfr_srcptr source) noexcept;
 
-    mp_limb_t m_limbs[kLimbs];
+    mp_limb_t m_limb;
     mpfr_t m_value;
 };
 

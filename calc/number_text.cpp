@@ -1,6 +1,8 @@
 #include "calc/number_text.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdint>
 
 #include "calc/failures.h"
@@ -26,22 +28,23 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+char* AppendUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 // Powers of ten as the hardware format holds them, nearest to the true value: up to 10^27 they are
@@ -66,13 +69,6 @@ struct PowersOfTen {
 const PowersOfTen& Powers() {
     static const PowersOfTen powers;
     return powers;
-}
-
-// Nearest integer, ties to even, as an extended value (no range limit).
-Extended RoundToIntegral(const Extended& value) {
-    Extended result;
-    mpfr_rint(result.RawForWrite(), value.Raw(), MPFR_RNDN);
-    return result;
 }
 
 }  // namespace
@@ -119,10 +115,13 @@ std::int32_t ParseInt32(std::string_view text) {
 }
 
 std::int64_t RoundHalfEven(const Extended& value) {
-    if (value.IsNan() || value.IsInf()) throw EInvalidOp();
-    const Extended rounded = RoundToIntegral(value);
-    if (!mpfr_fits_intmax_p(rounded.Raw(), MPFR_RNDN)) throw EInvalidOp();
-    return static_cast<std::int64_t>(mpfr_get_sj(rounded.Raw(), MPFR_RNDN));
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+    if (!value.RoundToInteger(negative, magnitude) || magnitude > kLimit || (!negative && magnitude == kLimit)) {
+        throw EInvalidOp();
+    }
+    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
 Extended RoundScaled(const Extended& value, int scale) {
@@ -140,8 +139,7 @@ std::string FormatGeneral(const Extended& value) {
     const long biasedExponent = static_cast<long>(mpfr_get_exp(value.Raw())) - 1 + 16383;
     int exponent = static_cast<int>(((biasedExponent - 16383) * 19728) >> 16) + 1;
 
-    Extended scaled;
-    mpfr_abs(scaled.RawForWrite(), value.Raw(), MPFR_RNDN);
+    Extended scaled = value.Abs();
     const int shift = 18 - exponent;
     const unsigned magnitude = static_cast<unsigned>(shift < 0 ? -shift : shift);
     const PowersOfTen& powers = Powers();
@@ -155,17 +153,28 @@ std::string FormatGeneral(const Extended& value) {
         scaled = shift > 0 ? scaled * *factor : scaled / *factor;
     }
 
-    Extended integral = RoundToIntegral(scaled);
-    if (mpfr_cmp_d(integral.Raw(), 1e18) >= 0) {  // 10^18 is exact as a double
-        integral = RoundToIntegral(integral / powers.low[1]);
+    // The scaled value lies below 10^19 < 2^64, so it always fits.
+    bool ignoredSign = false;
+    std::uint64_t digitsValue = 0;
+    scaled.RoundToInteger(ignoredSign, digitsValue);
+    while (digitsValue >= 1000000000000000000u) {
+        // One digit too many: a tenth, again to the nearest integer with ties to even (a second
+        // round only when that tenth carried up to 10^18 itself).
+        const std::uint64_t remainder = digitsValue % 10;
+        digitsValue /= 10;
+        if (remainder > 5 || (remainder == 5 && (digitsValue & 1) != 0)) ++digitsValue;
         ++exponent;
     }
-    std::uint64_t digitsValue = mpfr_get_uj(integral.Raw(), MPFR_RNDN);
 
+    // Two halves of nine digits each keep the digit loop in 32-bit arithmetic.
     char digits[18];
-    for (int i = 17; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + digitsValue % 10);
-        digitsValue /= 10;
+    std::uint32_t halves[2] = {static_cast<std::uint32_t>(digitsValue / 1000000000u),
+                               static_cast<std::uint32_t>(digitsValue % 1000000000u)};
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 8; i >= 0; --i) {
+            digits[half * 9 + i] = static_cast<char>('0' + halves[half] % 10);
+            halves[half] /= 10;
+        }
     }
 
     // Round to 15 digits on the 16th alone, carrying leftwards.
@@ -182,31 +191,36 @@ std::string FormatGeneral(const Extended& value) {
     }
     while (count > 1 && digits[count - 1] == '0') --count;
 
-    std::string text;
-    text.reserve(24);
-    if (value.IsNegative()) text += '-';
+    // At most sign, 15 digits, separator (4 bytes), "E" and a 5-character exponent.
+    char text[32];
+    char* out = text;
+    const auto separator = [&out] { out = AppendUtf8(out, g_decimalSeparator); };
+    const auto copy = [&out](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
+    };
+    if (value.IsNegative()) *out++ = '-';
     if (exponent > 15 || exponent < -3) {
-        text += digits[0];
+        *out++ = digits[0];
         if (count > 1) {
-            AppendUtf8(text, g_decimalSeparator);
-            text.append(digits + 1, static_cast<std::size_t>(count - 1));
+            separator();
+            copy(digits + 1, count - 1);
         }
-        text += 'E';
-        text += std::to_string(exponent - 1);
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
     } else if (exponent >= 1) {
-        const int whole = exponent;
-        for (int i = 0; i < whole; ++i) text += i < count ? digits[i] : '0';
-        if (count > whole) {
-            AppendUtf8(text, g_decimalSeparator);
-            text.append(digits + whole, static_cast<std::size_t>(count - whole));
+        for (int i = 0; i < exponent; ++i) *out++ = i < count ? digits[i] : '0';
+        if (count > exponent) {
+            separator();
+            copy(digits + exponent, count - exponent);
         }
     } else {
-        text += '0';
-        AppendUtf8(text, g_decimalSeparator);
-        text.append(static_cast<std::size_t>(-exponent), '0');
-        text.append(digits, static_cast<std::size_t>(count));
+        *out++ = '0';
+        separator();
+        for (int i = 0; i < -exponent; ++i) *out++ = '0';
+        copy(digits, count);
     }
-    return text;
+    return std::string(text, out);
 }
 
 void SetDecimalSeparator(char32_t separator) { g_decimalSeparator = separator; }
