@@ -1,0 +1,125 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "ModalWatcher.h"
+#include "calc/failures.h"
+#include "ui_test_registry.h"
+
+// A failure thrown from a connected handler reaches the one reporter through the same guard the
+// window uses, and a user dismisses the box it shows.
+class FailureReportTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget m_window;
+    QPushButton* m_button = nullptr;
+    std::function<void()> m_failure;
+    int m_handled = 0;
+
+private slots:
+    void initTestCase() {
+        m_window.resize(200, 100);
+        m_button = new QPushButton(QStringLiteral("Fail"), &m_window);
+        m_button->setGeometry(10, 10, 100, 30);
+        QObject::connect(m_button, &QPushButton::clicked, &m_window, guarded([this] {
+                             ++m_handled;
+                             m_failure();
+                         }));
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    // Each case starts from the active window, as a user's click would find it.
+    void init() {
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain sentence") << "Floating point division by zero" << "Floating point division by zero.";
+        QTest::newRow("ends in full stop") << "Already done." << "Already done.";
+        QTest::newRow("ends in parenthesis") << "Bad value (x)" << "Bad value (x)";
+        QTest::newRow("ends in space") << "Trailing " << "Trailing ";
+        QTest::newRow("ends in hyphen, below the stop") << "a-" << "a-";
+        QTest::newRow("ends in slash, above the stop") << "a/" << "a/.";
+        QTest::newRow("ends in quote") << "'' is not a valid integer value" << "'' is not a valid integer value.";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+    }
+
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        m_failure = [message] { throw calc::EConvertError(message.toStdString()); };
+        ModalWatcher watcher;
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text, shown);
+    }
+
+    void boxIsCaptionedCriticalWithOneOkButtonLeftToRight() {
+        m_failure = [] { throw calc::EZeroDivide(); };
+        m_window.setLayoutDirection(Qt::RightToLeft);  // the box reads left to right regardless
+        ModalWatcher watcher;
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        m_window.setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(watcher.seen.size(), 1);
+        const SeenModal& box = watcher.seen[0];
+        QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(box.title, QStringLiteral("Расчет арматуры"));
+        QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttonCount, 1);
+        QVERIFY(box.leftToRight);
+    }
+
+    void otherExceptionsShowTheirOwnText() {
+        m_failure = [] { throw std::runtime_error("Something else went wrong"); };
+        ModalWatcher watcher;
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text, QStringLiteral("Something else went wrong."));
+    }
+
+    // The program goes on: after a dismissed box the window works, and the next failure shows a
+    // second box. Dismissed here with Return, the other way a user closes it.
+    void programGoesOnAndASecondFailureShowsASecondBox() {
+        m_failure = [] { throw calc::EInvalidOp(); };
+        ModalWatcher watcher([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+        const int before = m_handled;
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        // The window that was active is active again, with no box left open.
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        QVERIFY(!QApplication::activeModalWidget());
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 2);
+        QCOMPARE(m_handled, before + 2);
+        QCOMPARE(watcher.seen[1].text, QStringLiteral("Invalid floating point operation."));
+    }
+
+    // A handler that captured the mouse and then failed must not leave the capture behind the box.
+    void mouseGrabIsReleasedBeforeTheBox() {
+        m_failure = [this] {
+            m_button->grabMouse();
+            throw calc::EOverflow();
+        };
+        ModalWatcher watcher;
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY(!watcher.seen[0].mouseGrabbed);
+        QVERIFY(!QWidget::mouseGrabber());
+    }
+};
+
+UI_TEST(FailureReportTest);
+
+#include "FailureReportTest.moc"
