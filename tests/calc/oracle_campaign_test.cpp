@@ -34,29 +34,16 @@ namespace {
 
 using calc::Extended;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CALC_CAMPAIGN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CALC_CAMPAIGN_SANITIZED 1
-#endif
-#endif
+// About 1.5 s in an optimised build and 10 s under the address and undefined behaviour sanitizers,
+// so the whole campaign runs in both.
+constexpr int kArithmeticPairs = 130'000;  // four operations each
+constexpr int kStoreCases = 200'000;
+constexpr int kRoundingCases = 100'000;    // RoundHalfEven and both RoundScaled scales
+constexpr int kFormatCases = 150'000;
+constexpr int kCalculateRuns = 40'000;
 
-// The full campaign runs in the ordinary build; under the sanitizers, which slow MPFR down by an
-// order of magnitude, a tenth of it still walks every generator and every comparison.
-#if defined(CALC_CAMPAIGN_SANITIZED)
-constexpr int kDivisor = 10;
-#else
-constexpr int kDivisor = 1;
-#endif
-
-constexpr int kArithmeticPairs = 130'000 / kDivisor;  // four operations each
-constexpr int kStoreCases = 200'000 / kDivisor;
-constexpr int kRoundingCases = 100'000 / kDivisor;    // RoundHalfEven and both RoundScaled scales
-constexpr int kFormatCases = 150'000 / kDivisor;
-constexpr int kCalculateRuns = 40'000 / kDivisor;
-
-// A failing case is replayed by its seed and index; CALC_ORACLE_SEED runs a different campaign.
+// The campaign is deterministic for one seed, so a failure reported with its seed and case number
+// replays exactly; CALC_ORACLE_SEED runs a different campaign.
 std::uint64_t CampaignSeed() {
     if (const char* text = std::getenv("CALC_ORACLE_SEED")) return std::strtoull(text, nullptr, 0);
     return 0x5eed'ca1c'2026'0002ULL;
