@@ -1,5 +1,151 @@
 #include "TComboBox.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The combo box forwards the keys it receives to its line edit by calling event() directly, which
+// bypasses event filters; overriding keyPressEvent catches those and the keys sent to the line
+// edit itself alike.
+class CompletingLineEdit : public QLineEdit {
+public:
+    CompletingLineEdit(std::function<bool(QKeyEvent*)> handler, QWidget* parent)
+        : QLineEdit(parent), m_handler(std::move(handler)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (m_handler(event))
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> m_handler;
+};
+
+// Shortcuts such as Ctrl+A carry a letter in their text under some platforms; they are commands,
+// not typing. Ctrl and Alt together is how AltGr arrives on some keyboards, and that does type.
+bool isTyping(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return false;
+    const auto modifiers = event->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    return ctrl == alt && !modifiers.testFlag(Qt::MetaModifier);
+}
+
+}  // namespace
+
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); }, this));
+    // Qt's completer completes case-insensitively to the shortest match and picks no row; the
+    // rules below replace it.
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+
+    // On Enter and on leaving the box the combo box looks the text up among the rows and silently
+    // selects a matching one. A row changes here only by a pick, a completion or Backspace, each of
+    // which says so with Change.
+    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+    disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
+
+    // textEdited comes only from the user's own edits (paste, Delete, cut, undo, a character that
+    // completes nothing), never from setText, so the completions below do not raise it.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit Change(); });
+    connect(this, &QComboBox::activated, this, &TComboBox::picked);
+}
+
+void TComboBox::showPopup() {
+    rememberBeforePick();
+    QComboBox::showPopup();
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    // Up, Down, PageUp and PageDown pick a row in the base class.
+    rememberBeforePick();
+    QComboBox::keyPressEvent(event);
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    rememberBeforePick();
+    QComboBox::wheelEvent(event);
+}
+
+void TComboBox::rememberBeforePick() {
+    m_rowBeforePick = currentIndex();
+    m_textBeforePick = currentText();
+}
+
+// The base class has already made the text the row's text. Picking the row that was already
+// selected changes nothing unless the text had been edited away from it.
+void TComboBox::picked(int row) {
+    if (row != m_rowBeforePick || lineEdit()->text() != m_textBeforePick)
+        emit Change();
+    rememberBeforePick();
+}
+
+bool TComboBox::handleTextKey(QKeyEvent* event) {
+    const auto modifiers = event->modifiers();
+    if (event->key() == Qt::Key_Backspace &&
+        !modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        backspace();
+        return true;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape ||
+        !isTyping(event))
+        return false;
+
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const QString search =
+        (edit->hasSelectedText() ? text.left(edit->selectionStart()) : text) + event->text();
+    // Case-insensitive, so the text keeps what the user typed and only the completed tail comes
+    // from the row.
+    for (int row = 0; row < count(); ++row) {
+        const QString rowText = itemText(row);
+        if (!rowText.startsWith(search, Qt::CaseInsensitive))
+            continue;
+        const int before = currentIndex();
+        if (row != before)
+            setCurrentIndex(row);
+        const QString tail = rowText.mid(search.size());
+        edit->setText(search + tail);
+        edit->setSelection(search.size(), tail.size());
+        if (row != before)
+            emit Change();
+        return true;
+    }
+    // No row matches: the line edit types the character and textEdited raises the change.
+    return false;
+}
+
+void TComboBox::backspace() {
+    QLineEdit* edit = lineEdit();
+    QString text = edit->text();
+    if (edit->hasSelectedText()) {
+        const int start = edit->selectionStart();
+        text.remove(start, edit->selectionLength());
+        clearRowKeeping(text, start);
+    } else if (!text.isEmpty()) {
+        const int caret = edit->cursorPosition();
+        if (caret > 0)
+            text.remove(caret - 1, 1);
+        clearRowKeeping(text, caret > 0 ? caret - 1 : 0);
+    }
+    emit Change();
+}
+
+void TComboBox::clearRowKeeping(const QString& text, int caret) {
+    setCurrentIndex(-1);
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(caret);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QString>
+
+class QKeyEvent;
 
 // The diameter box: an editable drop-down list whose typing completes to the first row that begins
 // with the typed text. Qt's own completer differs in when a change is raised and what is selected,
@@ -14,7 +17,28 @@ public:
     // The selected row, -1 when none.
     int ItemIndex() const { return currentIndex(); }
 
+    // The popup is where a pick by mouse starts, so what it may change is remembered here.
+    void showPopup() override;
+
 signals:
     // Raised for a picked row, a completed or typed character, Backspace and any other edit.
     void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Every key press the text receives lands here, whether it was sent to the line edit itself or
+    // forwarded to it by the combo box. Returns true when the key was consumed.
+    bool handleTextKey(QKeyEvent* event);
+    void backspace();
+    void picked(int row);
+    // Clearing the row makes the combo box empty its text; the text and caret are put back.
+    void clearRowKeeping(const QString& text, int caret);
+    void rememberBeforePick();
+
+    // A pick compares against the row and text the box had when the pick began.
+    int m_rowBeforePick = -1;
+    QString m_textBeforePick;
 };

@@ -1,0 +1,239 @@
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTestEventList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <initializer_list>
+
+#include "TComboBox.h"
+#include "ui_test_registry.h"
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("Диаметр арм.");
+const QStringList kDiameters{"6", "8", "10", "12", "14", "16", "18", "20", "22", "25", "28", "32", "36", "40"};
+
+// A shown, active window holding one diameter box with the focus, as the user meets it.
+struct Fixture {
+    QWidget window;
+    TComboBox* box = new TComboBox(&window);
+
+    Fixture() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        box->addItems(kDiameters);
+        box->setCurrentIndex(-1);
+        box->setEditText(kPlaceholder);
+        window.show();
+        // Without a window manager nothing activates a new window on its own.
+        window.activateWindow();
+    }
+
+    bool focus() {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        box->setFocus();
+        return QTest::qWaitFor([this] { return box->hasFocus(); });
+    }
+
+    // The text, selection and row the keys start from; with selLength 0, the caret at selStart.
+    void start(const QString& text, int selStart, int selLength, int row) {
+        box->setCurrentIndex(row);
+        box->setEditText(text);
+        if (selLength > 0)
+            box->lineEdit()->setSelection(selStart, selLength);
+        else
+            box->lineEdit()->setCursorPosition(selStart);
+    }
+};
+
+QTestEventList keys(const QString& typed) {
+    QTestEventList events;
+    events.addKeyClicks(typed);
+    return events;
+}
+
+QTestEventList keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTestEventList events;
+    events.addKeyClick(key, modifiers);
+    return events;
+}
+
+QTestEventList chain(std::initializer_list<QTestEventList> parts) {
+    QTestEventList events;
+    for (const QTestEventList& part : parts)
+        for (const QTestEvent* event : part)
+            events.append(event->clone());
+    return events;
+}
+
+}  // namespace
+
+class TComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keySequences_data();
+    void keySequences();
+    void pickingFromThePopupWithTheMouse();
+    void completionIgnoresLetterCase();
+};
+
+void TComboBoxTest::keySequences_data() {
+    QTest::addColumn<bool>("toLineEdit");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("changes");
+
+    const QTestEventList backspace = keys(Qt::Key_Backspace);
+    const QTestEventList selectAll = keys(Qt::Key_A, Qt::ControlModifier);
+    const QString P = kPlaceholder;
+    const int n = int(P.size());
+
+    // Keys reach the text two ways: sent to the line edit itself, and through the combo box that
+    // holds the focus and forwards them, which is how the window's keyboard delivers them.
+    for (const bool toLineEdit : {true, false}) {
+        auto row = [toLineEdit](const char* name) -> QTestData& {
+            return QTest::addRow("%s (%s)", name, toLineEdit ? "line edit" : "box");
+        };
+        // name                                    start text, selection, row  keys                         text, selected, caret, row, changes
+        row("2 into whole selection picks 20")        << toLineEdit << P << 0 << n << -1 << keys("2")              << "20" << "0" << 2 << 7 << 1;
+        row("2 into empty box picks 20")              << toLineEdit << "" << 0 << 0 << -1 << keys("2")             << "20" << "0" << 2 << 7 << 1;
+        row("2 then 5 picks 25")                      << toLineEdit << P << 0 << n << -1 << keys("25")             << "25" << "" << 2 << 9 << 2;
+        row("3 picks 32, the first row in order")     << toLineEdit << P << 0 << n << -1 << keys("3")              << "32" << "2" << 2 << 11 << 1;
+        row("1 then 2 picks 10 then 12")              << toLineEdit << P << 0 << n << -1 << keys("12")             << "12" << "" << 2 << 3 << 2;
+        row("typing 20 out in full keeps 20")         << toLineEdit << "" << 0 << 0 << -1 << keys("20")            << "20" << "" << 2 << 7 << 1;
+        row("2 after placeholder matches no row")     << toLineEdit << P << n << 0 << -1 << keys("2")              << P + "2" << "" << n + 1 << -1 << 1;
+        row("search uses the whole text, not caret")  << toLineEdit << "2" << 0 << 0 << -1 << keys("0")            << "20" << "" << 2 << 7 << 1;
+        row("no match types at the caret")            << toLineEdit << P << 0 << 0 << -1 << keys("2")              << "2" + P << "" << 1 << -1 << 1;
+        row("part selected: text before it counts")   << toLineEdit << "25" << 1 << 1 << 9 << keys("2")            << "22" << "" << 2 << 8 << 1;
+        row("same row completed again: no change")    << toLineEdit << "40" << 1 << 1 << 13 << keys("0")           << "40" << "" << 2 << 13 << 0;
+        row("no match keeps the listed row")          << toLineEdit << "20" << 2 << 0 << 7 << keys("5")            << "205" << "" << 3 << 7 << 1;
+        row("space matches nothing, typed")           << toLineEdit << "12" << 0 << 2 << 3 << keys(" ")            << " " << "" << 1 << 3 << 1;
+        row("Backspace deletes the selection")        << toLineEdit << P << 2 << 4 << -1 << backspace              << QString("Дир арм.") << "" << 2 << -1 << 1;
+        row("Backspace deletes before the caret")     << toLineEdit << "125" << 2 << 0 << 3 << backspace           << "15" << "" << 1 << -1 << 1;
+        row("Backspace at the start clears the row")  << toLineEdit << "12" << 0 << 0 << 3 << backspace            << "12" << "" << 0 << -1 << 1;
+        row("Backspace in empty box keeps the row")   << toLineEdit << "" << 0 << 0 << 5 << backspace              << "" << "" << 0 << 5 << 1;
+        row("Backspace in empty box without row")     << toLineEdit << "" << 0 << 0 << -1 << backspace             << "" << "" << 0 << -1 << 1;
+        row("pick 40, select all, Backspace")         << toLineEdit << P << 0 << n << -1 << chain({keys("4"), selectAll, backspace}) << "" << "" << 0 << -1 << 2;
+        row("Ctrl+A selects, types nothing")          << toLineEdit << P << n << 0 << -1 << selectAll              << P << P << n << -1 << 0;
+        row("Delete edits, listed row reported")      << toLineEdit << "12" << 0 << 0 << 3 << keys(Qt::Key_Delete) << "2" << "" << 0 << 3 << 1;
+        row("Down picks the first row")               << toLineEdit << P << n << 0 << -1 << keys(Qt::Key_Down)     << "6" << "" << 1 << 0 << 1;
+        row("Up picks the row above")                 << toLineEdit << "12" << 2 << 0 << 3 << keys(Qt::Key_Up)     << "10" << "" << 2 << 2 << 1;
+        row("Down on the last row changes nothing")   << toLineEdit << "40" << 2 << 0 << 13 << keys(Qt::Key_Down)  << "40" << "" << 2 << 13 << 0;
+        row("Return does not look the text up")       << toLineEdit << "12" << 2 << 0 << -1 << keys(Qt::Key_Return) << "12" << "" << 2 << -1 << 0;
+        row("Escape does nothing")                    << toLineEdit << "12" << 2 << 0 << 3 << keys(Qt::Key_Escape) << "12" << "" << 2 << 3 << 0;
+    }
+}
+
+void TComboBoxTest::keySequences() {
+    QFETCH(bool, toLineEdit);
+    QFETCH(QString, startText);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, startRow);
+    QFETCH(QTestEventList, events);
+
+    Fixture f;
+    QVERIFY(f.focus());
+    f.start(startText, selStart, selLength, startRow);
+    QCOMPARE(f.box->currentText(), startText);
+    QSignalSpy changes(f.box, &TComboBox::Change);
+
+    events.simulate(toLineEdit ? static_cast<QWidget*>(f.box->lineEdit()) : f.box);
+
+    QTEST(f.box->currentText(), "text");
+    QTEST(f.box->lineEdit()->selectedText(), "selected");
+    QTEST(f.box->lineEdit()->cursorPosition(), "caret");
+    QTEST(f.box->ItemIndex(), "row");
+    QTEST(int(changes.count()), "changes");
+    // Nothing typed ever becomes a row of its own.
+    QCOMPARE(f.box->count(), kDiameters.size());
+}
+
+void TComboBoxTest::pickingFromThePopupWithTheMouse() {
+    Fixture f;
+    QVERIFY(f.focus());
+    QSignalSpy changes(f.box, &TComboBox::Change);
+    QAbstractItemView* list = f.box->view();
+
+    auto pick = [&](int row) -> bool {
+        f.box->showPopup();
+        if (!QTest::qWaitForWindowExposed(list->window()))
+            return false;
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
+        // The popup ignores a release that follows its opening too closely, as if it ended the
+        // press that opened it.
+        QTest::mouseMove(list->viewport(), at, 300);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return QTest::qWaitFor([&] { return !list->window()->isVisible(); });
+    };
+
+    QVERIFY(pick(13));
+    QCOMPARE(f.box->currentText(), QString("40"));
+    QCOMPARE(f.box->ItemIndex(), 13);
+    QCOMPARE(changes.count(), 1);
+
+    QVERIFY(pick(13));
+    QCOMPARE(changes.count(), 1);  // the row that was already selected: nothing changed
+
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_End);
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_X);
+    QCOMPARE(f.box->currentText(), QString("40x"));
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(pick(13));  // same row, but it puts the edited text back
+    QCOMPARE(f.box->currentText(), QString("40"));
+    QCOMPARE(changes.count(), 3);
+
+    QVERIFY(pick(3));
+    QCOMPARE(f.box->currentText(), QString("12"));
+    QCOMPARE(f.box->ItemIndex(), 3);
+    QCOMPARE(changes.count(), 4);
+
+    // A completion moves the row away from the last pick; the arrow back to it is a change again.
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_1);
+    QCOMPARE(f.box->ItemIndex(), 2);
+    QCOMPARE(changes.count(), 5);
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_Down);
+    QCOMPARE(f.box->currentText(), QString("12"));
+    QCOMPARE(changes.count(), 6);
+}
+
+// The diameters are digits; letters show that the typed part keeps the user's case and only the
+// completed tail comes from the row.
+void TComboBoxTest::completionIgnoresLetterCase() {
+    Fixture f;
+    f.box->clear();
+    f.box->addItems({"Beta", "alpha", "Alpine"});
+    QVERIFY(f.focus());
+    f.start("", 0, 0, -1);
+    QSignalSpy changes(f.box, &TComboBox::Change);
+
+    QTest::keyClicks(f.box->lineEdit(), "ALP");
+    QCOMPARE(f.box->currentText(), QString("ALPha"));
+    QCOMPARE(f.box->lineEdit()->selectedText(), QString("ha"));
+    QCOMPARE(f.box->ItemIndex(), 1);
+    QCOMPARE(changes.count(), 1);
+
+    QTest::keyClick(f.box->lineEdit(), Qt::Key_I);
+    QCOMPARE(f.box->currentText(), QString("ALPine"));
+    QCOMPARE(f.box->ItemIndex(), 2);
+    QCOMPARE(changes.count(), 2);
+}
+
+UI_TEST(TComboBoxTest);
+
+#include "TComboBoxTest.moc"
