@@ -1,0 +1,168 @@
+#include <QApplication>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+#include "DesignedLayout.h"
+#include "ModalWatcher.h"
+#include <QAbstractItemView>
+
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TLabel.h"
+#include "TStaticText.h"
+#include "Unit1.h"
+#include "calc/number_text.h"
+#include "ui_test_registry.h"
+
+namespace {
+
+void ClickAndType(TEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, text);
+}
+
+std::unique_ptr<TForm1> ShownForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    return form;
+}
+
+}  // namespace
+
+// CTest runs this class with LC_ALL=ru_RU.UTF-8, whose decimal separator is a comma.
+class CommaLocaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void separatorIsReadAtStart() {
+        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+        QCOMPARE(calc::DecimalSeparator(), U',');
+    }
+
+    void resultsUseTheComma() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        ClickAndType(form->Edit1, QStringLiteral("6000"));
+        ClickAndType(form->Edit2, QStringLiteral("3000"));
+        ClickAndType(form->Edit3, QStringLiteral("200"));
+        form->ComboBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ComboBox1, Qt::Key_Down, Qt::AltModifier);  // open the list
+        QTRY_VERIFY(form->ComboBox1->view()->isVisible());
+        QTest::keyClick(form->ComboBox1->view(), Qt::Key_Home);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(form->ComboBox1->view(), Qt::Key_Down);
+        QTest::keyClick(form->ComboBox1->view(), Qt::Key_Return);
+        QTRY_VERIFY(!form->ComboBox1->view()->isVisible());
+        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("12"));
+        QCOMPARE(form->StaticText21->text(), QStringLiteral("0,888"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->Label3->text(), QStringLiteral("5,328"));
+        QCOMPARE(form->Label8->text(), QStringLiteral("79,92"));
+    }
+
+    // A locale change reported by Qt makes the program read the separator again.
+    void separatorIsReadAgainOnALocaleChange() {
+        calc::SetDecimalSeparator(U'.');
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(calc::DecimalSeparator(), U',');
+    }
+};
+
+UI_TEST(CommaLocaleTest);
+
+// CTest runs this class with LC_ALL=he_IL.UTF-8, a locale that reads right to left.
+class RightToLeftLocaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCOMPARE(QLocale::system().textDirection(), Qt::RightToLeft); }
+
+    // Texts read right to left, but no control moves: self-sizing ones keep their right edge.
+    void positionsAreNotMirrored() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        QCOMPARE(form->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(form->pos(), QPoint(218, 102));
+        for (const uitest::DesignedControl& designed : uitest::kDesigned) {
+            auto* control = form->findChild<QWidget*>(QString::fromLatin1(designed.name), Qt::FindDirectChildrenOnly);
+            QVERIFY(control);
+            QCOMPARE(control->layoutDirection(), Qt::RightToLeft);
+            if (designed.autoSize) {
+                QCOMPARE(control->geometry().right(), designed.box.right());
+                QCOMPARE(control->y(), designed.box.y());
+            } else {
+                QCOMPARE(control->geometry(), designed.box);
+            }
+        }
+    }
+
+    void resultLabelsGrowLeftAndFixedOnesCutOnTheLeft() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        ClickAndType(form->Edit1, QStringLiteral("6000"));
+        ClickAndType(form->Edit2, QStringLiteral("2000000000"));
+        ClickAndType(form->Edit3, QStringLiteral("3"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->Label1->text(), QStringLiteral("666666666.6667"));
+        QCOMPARE(form->Label1->geometry().right(), 301);
+        QVERIFY(form->Label1->x() < 296);
+
+        // "0" in a 41-pixel label sits at its right end.
+        const QImage label8 = form->Label8->grab().toImage();
+        const auto inkInColumns = [](const QImage& image, int from, int to) {
+            for (int x = from; x < to; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (qGray(image.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        QVERIFY(inkInColumns(label8, label8.width() - 8, label8.width()));
+        QVERIFY(!inkInColumns(label8, 0, label8.width() - 8));
+        // A text longer than 41 pixels is cut on the left: what shows is its end.
+        const QString total = form->Label7->text();
+        const QFontMetrics metrics(form->font());
+        QVERIFY(metrics.horizontalAdvance(total) > 41);
+        const auto drawn = [&](int x) {
+            QImage image(41, 17, QImage::Format_RGB32);
+            image.fill(form->palette().color(QPalette::Window));
+            QPainter painter(&image);
+            painter.setFont(form->font());
+            painter.setPen(form->palette().color(QPalette::WindowText));
+            painter.drawText(x, metrics.ascent(), total);
+            return image;
+        };
+        const QImage shown = form->Label7->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(41, 17));
+        QCOMPARE(shown, drawn(41 - metrics.horizontalAdvance(total)));
+        QVERIFY(shown != drawn(0));
+    }
+
+    void failureBoxReadsLeftToRight() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        ModalWatcher watcher;
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text, QStringLiteral("'Длина арм.' is not a valid integer value."));
+        QVERIFY(watcher.seen[0].leftToRight);
+    }
+
+    void aboutDialogReadsLeftToRight() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        ModalWatcher watcher([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY(watcher.seen[0].leftToRight);
+    }
+};
+
+UI_TEST(RightToLeftLocaleTest);
+
+#include "LocaleTests.moc"
