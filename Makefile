@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build test test-main test-sanitize test-fuzz run fuzz bench screenshot clean
+.PHONY: all deps configure build test test-main test-sanitize test-fuzz run fuzz bench screenshot startup-bench clean
 
 all: build
 
@@ -45,6 +45,14 @@ bench: build
 
 run: build
 	@scripts/run.sh $(BUILD)/bin/rebarcalc
+
+# The README's picture, taken from the real program under Xvfb.
+screenshot: build
+	@scripts/screenshot.sh $(BUILD) docs/screenshot.png
+
+# Start to window mapped, the calculator beside an empty Qt window, under Xvfb.
+startup-bench: build
+	@scripts/startup-bench.sh $(BUILD) 30
 
 clean:
 	@rm -rf $(BUILD)

@@ -26,31 +26,40 @@ export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 probe() {
-  "$build/bin/startup_probe" -n 1 "$1" | awk '$1 == "run" { print $3 }'
+  "$build/bin/startup_probe" -n 1 "$1" | awk '$1 == "run" { print $3, $4 }'
 }
 
 # One untimed start of each first, so both are measured with warm file caches.
 probe "$build/bin/empty_window" >/dev/null
 probe "$build/bin/rebarcalc" >/dev/null
 
-empty_times=()
-calc_times=()
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
 for ((i = 1; i <= runs; i++)); do
-  empty_times+=("$(probe "$build/bin/empty_window")")
-  calc_times+=("$(probe "$build/bin/rebarcalc")")
+  # Assigned first: a failed run must stop the script, which it would not inside echo's arguments.
+  empty_run=$(probe "$build/bin/empty_window")
+  calc_run=$(probe "$build/bin/rebarcalc")
+  echo "empty $empty_run" >>"$results"
+  echo "rebarcalc $calc_run" >>"$results"
 done
 
-median() {
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# Column 2 is exec to map (wall clock), column 3 the program's CPU time over its whole run.
+stat() {
+  awk -v who="$1" -v col="$2" '$1 == who { print $col }' "$results" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.1f %.1f %.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
 }
 
-empty=$(median "${empty_times[@]}")
-calc=$(median "${calc_times[@]}")
-printf 'start to window mapped, median of %d runs each (ms):\n' "$runs"
-printf '  empty Qt window  %8.1f   (min %.1f, max %.1f)\n' "$empty" \
-  "$(printf '%s\n' "${empty_times[@]}" | sort -g | head -1)" "$(printf '%s\n' "${empty_times[@]}" | sort -g | tail -1)"
-printf '  rebarcalc        %8.1f   (min %.1f, max %.1f)\n' "$calc" \
-  "$(printf '%s\n' "${calc_times[@]}" | sort -g | head -1)" "$(printf '%s\n' "${calc_times[@]}" | sort -g | tail -1)"
-ratio=$(awk -v a="$calc" -v b="$empty" 'BEGIN { printf "%.2f", a / b }')
-verdict=$(awk -v r="$ratio" 'BEGIN { print (r < 1.2) ? "met" : "MISSED" }')
-printf '  ratio            %8s   (target under 1.20: %s)\n' "$ratio" "$verdict"
+read -r empty empty_min empty_max < <(stat empty 2)
+read -r calc calc_min calc_max < <(stat rebarcalc 2)
+read -r empty_cpu _ _ < <(stat empty 3)
+read -r calc_cpu _ _ < <(stat rebarcalc 3)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+printf 'exec to window mapped, %d alternating runs of each (ms):\n' "$runs"
+printf '                  median     min     max   median CPU (start to exit)\n'
+printf '  empty Qt window %6.1f  %6.1f  %6.1f   %6.1f\n' "$empty" "$empty_min" "$empty_max" "$empty_cpu"
+printf '  rebarcalc       %6.1f  %6.1f  %6.1f   %6.1f\n' "$calc" "$calc_min" "$calc_max" "$calc_cpu"
+wall_ratio=$(ratio "$calc" "$empty")
+verdict=$(awk -v r="$wall_ratio" 'BEGIN { print (r < 1.2) ? "met" : "MISSED" }')
+printf '  ratio           %6s   (target under 1.20: %s)      CPU ratio %s\n' \
+  "$wall_ratio" "$verdict" "$(ratio "$calc_cpu" "$empty_cpu")"

@@ -4,8 +4,10 @@
 //
 //   startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]
 //
-// Prints one line per run, "run <i> <milliseconds>", then "median <milliseconds>". Exit code 0
-// only if every run mapped a window and exited with code 0 after the close request.
+// Prints one line per run, "run <i> <milliseconds to map> <CPU milliseconds>", then the medians,
+// "median <milliseconds to map> <CPU milliseconds>". The CPU time is the program's user plus system
+// time over its whole life, start to exit; on a busy machine it varies far less than the wall time.
+// Exit code 0 only if every run mapped a window and exited with code 0 after the close request.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,14 +126,22 @@ void requestClose(Display* display, Window window) {
     XFlush(display);
 }
 
-std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
+struct Exit {
+    int code;
+    double cpuMilliseconds;
+};
+
+std::optional<Exit> waitForExit(pid_t child, Clock::time_point deadline) {
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
         if (Clock::now() >= deadline) return std::nullopt;
         usleep(2000);
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const double cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
+    if (WIFEXITED(status)) return Exit{WEXITSTATUS(status), cpu};
+    return Exit{128 + WTERMSIG(status), cpu};
 }
 
 void killAndReap(pid_t child) {
@@ -138,7 +149,12 @@ void killAndReap(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-double runOnce(Display* display, const Options& options) {
+struct Run {
+    double mapMilliseconds;
+    double cpuMilliseconds;
+};
+
+Run runOnce(Display* display, const Options& options) {
     const Window root = DefaultRootWindow(display);
     // Selected before the child exists, so its map can never slip past unseen.
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -150,6 +166,9 @@ double runOnce(Display* display, const Options& options) {
     const pid_t child = fork();
     if (child < 0) fail(std::string("fork: ") + std::strerror(errno));
     if (child == 0) {
+        // The program's own output goes to stderr, so stdout carries the measurements alone and a
+        // caller reading it never waits on a pipe the program (or a child it leaves behind) holds.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(options.command[0], options.command.data());
         std::fprintf(stderr, "startup_probe: cannot start %s: %s\n", options.command[0], std::strerror(errno));
         _exit(127);
@@ -178,13 +197,14 @@ double runOnce(Display* display, const Options& options) {
     XSelectInput(display, root, NoEventMask);
 
     requestClose(display, mapped);
-    const auto code = waitForExit(child, Clock::now() + timeout);
-    if (!code) {
+    const auto exit = waitForExit(child, Clock::now() + timeout);
+    if (!exit) {
         killAndReap(child);
         fail("the program did not exit after the close request");
     }
-    if (*code != 0) fail("the program exited with code " + std::to_string(*code) + " after the close request");
-    return millisecondsBetween(start, mappedAt);
+    if (exit->code != 0)
+        fail("the program exited with code " + std::to_string(exit->code) + " after the close request");
+    return {millisecondsBetween(start, mappedAt), exit->cpuMilliseconds};
 }
 
 double median(std::vector<double> values) {
@@ -202,13 +222,15 @@ int main(int argc, char** argv) {
     // The child must not inherit the probe's X connection.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
 
-    std::vector<double> times;
+    std::vector<double> mapTimes, cpuTimes;
     for (int i = 1; i <= options.runs; ++i) {
-        times.push_back(runOnce(display, options));
-        std::printf("run %d %.3f\n", i, times.back());
+        const Run run = runOnce(display, options);
+        mapTimes.push_back(run.mapMilliseconds);
+        cpuTimes.push_back(run.cpuMilliseconds);
+        std::printf("run %d %.3f %.1f\n", i, run.mapMilliseconds, run.cpuMilliseconds);
         std::fflush(stdout);
     }
-    std::printf("median %.3f\n", median(times));
+    std::printf("median %.3f %.1f\n", median(mapTimes), median(cpuTimes));
     XCloseDisplay(display);
     return 0;
 }
