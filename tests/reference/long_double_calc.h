@@ -1,10 +1,11 @@
 #pragma once
 
 // The same calculation done the plain way, on the x87 80-bit hardware format that the portable
-// engine imitates: an oracle for the tests and a baseline for the benchmarks. Everything here is
-// deliberately naive: each operation is one hardware instruction whose result goes through a
-// volatile, so the compiler can neither fold it, fuse it, nor reorder it around the exception flags
-// that stand in for the hardware traps.
+// engine imitates: an oracle for the tests and a baseline for the benchmarks. Every operation is one
+// x87 instruction with the default control word (64-bit significand, to nearest, ties to even), so
+// each result is rounded once, in registers as in memory. Where the three trapping conditions are
+// checked, the operands and the result go through volatiles, so the compiler can neither fold the
+// operation nor move it away from the status word reads that stand in for the hardware traps.
 
 #include <cfloat>
 
@@ -26,11 +27,21 @@
 
 namespace reference {
 
-// The flags of the three conditions the hardware would trap on, tested after each operation.
-inline void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+// The three conditions the hardware would trap on, read from the x87 status word after each
+// operation. Every instruction used here is an x87 one, so its flags are all there; going to the
+// status word directly rather than through <cfenv> keeps the SSE flags of unrelated code out of the
+// picture, and costs a few cycles where feclearexcept's save and reload of the whole environment
+// would cost more than the arithmetic it guards. The bits are the FE_* values on x86.
+inline void ClearFlags() { asm volatile("fnclex" ::: "memory"); }
+
+inline unsigned Flags() {
+    unsigned short status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    return status;
+}
 
 inline void RaiseFromFlags() {
-    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const unsigned raised = Flags();
     if (raised & FE_INVALID) throw calc::EInvalidOp();
     if (raised & FE_DIVBYZERO) throw calc::EZeroDivide();
     if (raised & FE_OVERFLOW) throw calc::EOverflow();
@@ -69,11 +80,25 @@ inline double ToDouble(long double value) {
     return stored;
 }
 
+// FRNDINT and FISTP round by the control word, which is to nearest, ties to even; an integer out of
+// the 64-bit range raises the invalid flag, and the library's llrintl and rintl are these very
+// instructions behind a call.
+inline long double RoundToIntegral(long double value) {
+    long double result;
+    asm volatile("frndint" : "=t"(result) : "0"(value));
+    return result;
+}
+
+inline std::int64_t StoreInteger(long double value) {
+    std::int64_t result;
+    asm volatile("fistpll %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+}
+
 inline std::int64_t RoundHalfEven(long double value) {
     ClearFlags();
-    volatile long double source = value;
-    volatile long long rounded = std::llrintl(source);
-    if (std::fetestexcept(FE_INVALID)) throw calc::EInvalidOp();
+    const std::int64_t rounded = StoreInteger(value);
+    if (Flags() & FE_INVALID) throw calc::EInvalidOp();
     return rounded;
 }
 
@@ -136,7 +161,7 @@ inline std::string FormatGeneral(long double value) {
         kPowersMiddle[(magnitude / 32) % 16],
         kPowersHigh[magnitude / 512],
     };
-    volatile long double scaled = std::fabs(value);
+    long double scaled = std::fabs(value);
     for (long double factor : factors) {
         if (factor == 1) continue;
         if (shift > 0) {
@@ -146,59 +171,60 @@ inline std::string FormatGeneral(long double value) {
         }
     }
 
-    volatile long double integral = std::rintl(scaled);
+    long double integral = RoundToIntegral(scaled);
     if (integral >= 1e18L) {
-        volatile long double tenth = integral / 10;
-        integral = std::rintl(tenth);
+        integral = RoundToIntegral(integral / 10);
         ++exponent;
     }
-    auto digitsValue = static_cast<std::uint64_t>(integral);
-    std::string digits(18, '0');
-    for (int i = 17; i >= 0; --i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + digitsValue % 10);
-        digitsValue /= 10;
+    // Below 10^18: two halves of nine digits, each converted in 32-bit arithmetic, side by side.
+    const auto digitsValue = static_cast<std::uint64_t>(StoreInteger(integral));
+    auto high = static_cast<std::uint32_t>(digitsValue / 1'000'000'000);
+    auto low = static_cast<std::uint32_t>(digitsValue % 1'000'000'000);
+    char digits[18];
+    for (int i = 8; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + high % 10);
+        digits[i + 9] = static_cast<char>('0' + low % 10);
+        high /= 10;
+        low /= 10;
     }
 
     // Fifteen digits, rounded on the sixteenth alone.
-    const bool roundUp = digits[15] >= '5';
-    digits.resize(15);
-    if (roundUp) {
+    if (digits[15] >= '5') {
         int i = 14;
-        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
-            digits[static_cast<std::size_t>(i)] = '0';
-        }
+        for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
         if (i >= 0) {
-            ++digits[static_cast<std::size_t>(i)];
+            ++digits[i];
         } else {
-            digits = "1";
+            digits[0] = '1';  // all nines became 1000...: the zeros go with the trailing ones below
             ++exponent;
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int n = static_cast<int>(digits.size());
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0') --n;
 
     std::string text;
+    text.reserve(24);
     if (std::signbit(value)) text += '-';
     if (exponent > 15 || exponent < -3) {
         text += digits[0];
         if (n > 1) {
             AppendUtf8(text, calc::DecimalSeparator());
-            text += digits.substr(1);
+            text.append(digits + 1, static_cast<std::size_t>(n - 1));
         }
         text += 'E';
         text += std::to_string(exponent - 1);
     } else if (exponent >= 1) {
-        text += digits.substr(0, static_cast<std::size_t>(std::min(n, exponent)));
+        text.append(digits, static_cast<std::size_t>(std::min(n, exponent)));
         if (n < exponent) text.append(static_cast<std::size_t>(exponent - n), '0');
         if (n > exponent) {
             AppendUtf8(text, calc::DecimalSeparator());
-            text += digits.substr(static_cast<std::size_t>(exponent));
+            text.append(digits + exponent, static_cast<std::size_t>(n - exponent));
         }
     } else {
         text += '0';
         AppendUtf8(text, calc::DecimalSeparator());
         text.append(static_cast<std::size_t>(-exponent), '0');
-        text += digits;
+        text.append(digits, static_cast<std::size_t>(n));
     }
     return text;
 }

@@ -1,0 +1,121 @@
+// The portable engine beside the same work on the x87 hardware format, so the price of portability
+// is the ratio of two lines of one run. Each pair does identical work: same inputs, same sink type,
+// same strings built.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/extended.h"
+#include "calc/number_text.h"
+#include "calc/rebar_calc.h"
+#include "tests/reference/long_double_calc.h"
+
+namespace {
+
+// A wall of ordinary masonry: 3 m of it, bars of 6 m every 200 mm, 12 mm diameter.
+constexpr std::string_view kBar = "6000";
+constexpr std::string_view kMasonry = "3000";
+constexpr std::string_view kSpacing = "200";
+constexpr std::int32_t kRow = 3;
+
+// Keeps the texts as a window's labels would, so every slot's string is really built and kept.
+struct Labels {
+    std::array<std::string, 8> texts;
+    calc::DisplaySink Sink() {
+        return [this](int slot, const std::string& text) { texts[static_cast<std::size_t>(slot - 1)] = text; };
+    }
+};
+
+void BM_Calculate(benchmark::State& state) {
+    calc::TRebarCalc rebar;
+    rebar.SelectDiameter(kRow);
+    Labels labels;
+    const calc::DisplaySink sink = labels.Sink();
+    for (auto _ : state) {
+        rebar.Calculate(kBar, kMasonry, kSpacing, sink);
+        benchmark::DoNotOptimize(labels.texts.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Calculate);
+
+// The values the eight slots show for the wall above, and a few with more digits or an exponent.
+const std::vector<long double>& FormatValues() {
+    static const std::vector<long double> values = {
+        15.0L, 16.0L, 5.328L, 85.248L, 14.0L, 74.592L, 1.0L / 3, 2147483648.0L, 45494282551342100.0L, 1e-5L,
+    };
+    return values;
+}
+
+void BM_FormatGeneral(benchmark::State& state) {
+    std::vector<calc::Extended> values;
+    for (const long double value : FormatValues()) {
+        calc::Extended extended;
+        mpfr_set_ld(extended.RawForWrite(), value, MPFR_RNDN);
+        values.push_back(extended);
+    }
+    for (auto _ : state) {
+        for (const calc::Extended& value : values) benchmark::DoNotOptimize(calc::FormatGeneral(value));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatGeneral);
+
+// Decimal texts only, so that a general-purpose decimal parser can do the same work alongside.
+const std::array<std::string_view, 5> kParseTexts = {"6000", "3000", "200", "-2147483648", "007"};
+
+void BM_ParseInt32(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string_view text : kParseTexts) benchmark::DoNotOptimize(calc::ParseInt32(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kParseTexts.size()));
+}
+BENCHMARK(BM_ParseInt32);
+
+void BM_ParseInt32_FromCharsBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string_view text : kParseTexts) {
+            std::int32_t value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kParseTexts.size()));
+}
+BENCHMARK(BM_ParseInt32_FromCharsBaseline);
+
+#if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
+
+void BM_Calculate_LongDouble(benchmark::State& state) {
+    reference::TRebarCalc rebar;
+    rebar.SelectDiameter(kRow);
+    Labels labels;
+    const calc::DisplaySink sink = labels.Sink();
+    for (auto _ : state) {
+        rebar.Calculate(kBar, kMasonry, kSpacing, sink);
+        benchmark::DoNotOptimize(labels.texts.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Calculate_LongDouble);
+
+void BM_FormatGeneral_LongDouble(benchmark::State& state) {
+    const std::vector<long double>& values = FormatValues();
+    for (auto _ : state) {
+        for (const long double value : values) benchmark::DoNotOptimize(reference::FormatGeneral(value));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatGeneral_LongDouble);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
