@@ -59,6 +59,15 @@ private slots:
 
     void cleanupTestCase() { m_form.reset(); }
 
+    // First, so the picture shows the window as it starts.
+    void saveScreenshot() {
+        const QString dir = qEnvironmentVariable("ARTIFACTS_DIR", QStringLiteral("artifacts"));
+        QVERIFY(QDir().mkpath(dir));
+        QTest::qWait(50);
+        const QPixmap shot = m_form->screen()->grabWindow(m_form->winId());
+        QVERIFY(shot.save(dir + QStringLiteral("/main-window.png")));
+    }
+
     // At 96 dpi the chosen font measures as the design's, so nothing is rescaled.
     void fontMeasuresAsDesigned() {
         const QFontMetrics metrics(m_form->font());
@@ -134,6 +143,7 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Light));
         QCOMPARE(m_form->Button1->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!m_form->windowIcon().isNull());
         QVERIFY(!m_form->Button1->isDefault() && !m_form->Button1->autoDefault());
         QVERIFY(!m_form->Button2->isDefault() && !m_form->Button2->autoDefault());
     }
@@ -214,14 +224,6 @@ private slots:
             QCOMPARE(shot.pixelColor(point), QColor(Qt::black));
         QCOMPARE(shot.pixelColor(9, 9), m_form->palette().color(QPalette::Window));
         QCOMPARE(shot.pixelColor(385, 100), m_form->palette().color(QPalette::Window));
-    }
-
-    void saveScreenshot() {
-        const QString dir = qEnvironmentVariable("ARTIFACTS_DIR", QStringLiteral("artifacts"));
-        QVERIFY(QDir().mkpath(dir));
-        QTest::qWait(50);
-        const QPixmap shot = m_form->screen()->grabWindow(m_form->winId());
-        QVERIFY(shot.save(dir + QStringLiteral("/main-window.png")));
     }
 
     // Self-sizing labels grow with their text; the fixed ones keep 41 pixels and cut the text.
