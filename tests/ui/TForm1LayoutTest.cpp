@@ -68,7 +68,7 @@ private slots:
         QVERIFY(shot.save(dir + QStringLiteral("/main-window.png")));
     }
 
-    // At 96 dpi the chosen font measures as the design's, so nothing is rescaled.
+    // At 96 dpi the chosen font measures as the one the window was drawn for, so nothing is rescaled.
     void fontMeasuresAsDesigned() {
         const QFontMetrics metrics(m_form->font());
         QCOMPARE(m_form->font().pixelSize(), 11);
