@@ -1,6 +1,7 @@
 // The portable engine beside the same work on the x87 hardware format, so the price of portability
-// is the ratio of two lines of one run. Each pair does identical work: same inputs, same sink type,
-// same strings built.
+// is the ratio of two neighbouring lines of one run. Each pair does identical work: same inputs, same
+// sink type, same strings built. ParseInt32 is shared by both versions, so its neighbour is the
+// standard library's decimal parser on the same texts instead.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,21 @@ void BM_Calculate(benchmark::State& state) {
 }
 BENCHMARK(BM_Calculate);
 
+#if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
+void BM_Calculate_LongDouble(benchmark::State& state) {
+    reference::TRebarCalc rebar;
+    rebar.SelectDiameter(kRow);
+    Labels labels;
+    const calc::DisplaySink sink = labels.Sink();
+    for (auto _ : state) {
+        rebar.Calculate(kBar, kMasonry, kSpacing, sink);
+        benchmark::DoNotOptimize(labels.texts.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Calculate_LongDouble);
+#endif
+
 // The values the eight slots show for the wall above, and a few with more digits or an exponent.
 const std::vector<long double>& FormatValues() {
     static const std::vector<long double> values = {
@@ -66,6 +82,17 @@ void BM_FormatGeneral(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatGeneral);
+
+#if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
+void BM_FormatGeneral_LongDouble(benchmark::State& state) {
+    const std::vector<long double>& values = FormatValues();
+    for (auto _ : state) {
+        for (const long double value : values) benchmark::DoNotOptimize(reference::FormatGeneral(value));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatGeneral_LongDouble);
+#endif
 
 // Decimal texts only, so that a general-purpose decimal parser can do the same work alongside.
 const std::array<std::string_view, 5> kParseTexts = {"6000", "3000", "200", "-2147483648", "007"};
@@ -90,31 +117,6 @@ void BM_ParseInt32_FromCharsBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseInt32_FromCharsBaseline);
 
-#if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
-
-void BM_Calculate_LongDouble(benchmark::State& state) {
-    reference::TRebarCalc rebar;
-    rebar.SelectDiameter(kRow);
-    Labels labels;
-    const calc::DisplaySink sink = labels.Sink();
-    for (auto _ : state) {
-        rebar.Calculate(kBar, kMasonry, kSpacing, sink);
-        benchmark::DoNotOptimize(labels.texts.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Calculate_LongDouble);
-
-void BM_FormatGeneral_LongDouble(benchmark::State& state) {
-    const std::vector<long double>& values = FormatValues();
-    for (auto _ : state) {
-        for (const long double value : values) benchmark::DoNotOptimize(reference::FormatGeneral(value));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
-}
-BENCHMARK(BM_FormatGeneral_LongDouble);
-
-#endif
 
 }  // namespace
 
