@@ -1,5 +1,6 @@
 #include "TComboBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -10,23 +11,35 @@
 namespace {
 
 // The combo box forwards the keys it receives to its line edit by calling event() directly, which
-// bypasses event filters; overriding keyPressEvent catches those and the keys sent to the line
-// edit itself alike.
+// bypasses event filters; overriding the handlers catches those and the events sent to the line
+// edit itself alike. An input method (compose keys, on-screen keyboards) delivers typed text as a
+// commit instead of a key press, and that is typing as well.
 class CompletingLineEdit : public QLineEdit {
 public:
-    CompletingLineEdit(std::function<bool(QKeyEvent*)> handler, QWidget* parent)
-        : QLineEdit(parent), m_handler(std::move(handler)) {}
+    CompletingLineEdit(std::function<bool(QKeyEvent*)> key, std::function<bool(const QString&)> type,
+                       QWidget* parent)
+        : QLineEdit(parent), m_key(std::move(key)), m_type(std::move(type)) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (m_handler(event))
+        if (m_key(event))
             event->accept();
         else
             QLineEdit::keyPressEvent(event);
     }
 
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const bool plainCommit = event->preeditString().isEmpty() && event->replacementLength() == 0 &&
+                                 !event->commitString().isEmpty() && event->commitString().front().isPrint();
+        if (plainCommit && m_type(event->commitString()))
+            event->accept();
+        else
+            QLineEdit::inputMethodEvent(event);
+    }
+
 private:
-    std::function<bool(QKeyEvent*)> m_handler;
+    std::function<bool(QKeyEvent*)> m_key;
+    std::function<bool(const QString&)> m_type;
 };
 
 // Shortcuts such as Ctrl+A carry a letter in their text under some platforms; they are commands,
@@ -45,7 +58,8 @@ bool isTyping(const QKeyEvent* event) {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
-    setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); }, this));
+    setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); },
+                                       [this](const QString& typed) { return complete(typed); }, this));
     // Qt's completer completes case-insensitively to the shortest match and picks no row; the
     // rules below replace it.
     setCompleter(nullptr);
@@ -103,11 +117,13 @@ bool TComboBox::handleTextKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape ||
         !isTyping(event))
         return false;
+    return complete(event->text());
+}
 
+bool TComboBox::complete(const QString& typed) {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
-    const QString search =
-        (edit->hasSelectedText() ? text.left(edit->selectionStart()) : text) + event->text();
+    const QString search = (edit->hasSelectedText() ? text.left(edit->selectionStart()) : text) + typed;
     // Case-insensitive, so the text keeps what the user typed and only the completed tail comes
     // from the row.
     for (int row = 0; row < count(); ++row) {
@@ -124,7 +140,7 @@ bool TComboBox::handleTextKey(QKeyEvent* event) {
             emit Change();
         return true;
     }
-    // No row matches: the line edit types the character and textEdited raises the change.
+    // No row matches: the line edit types it and textEdited raises the change.
     return false;
 }
 

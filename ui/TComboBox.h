@@ -32,6 +32,9 @@ private:
     // Every key press the text receives lands here, whether it was sent to the line edit itself or
     // forwarded to it by the combo box. Returns true when the key was consumed.
     bool handleTextKey(QKeyEvent* event);
+    // Completes typed text to the first row that begins with the search text; false when none
+    // does and the text is to be typed as it is.
+    bool complete(const QString& typed);
     void backspace();
     void picked(int row);
     // Clearing the row makes the combo box empty its text; the text and caret are put back.

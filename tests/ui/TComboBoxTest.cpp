@@ -1,4 +1,6 @@
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,6 +82,7 @@ private slots:
     void keySequences();
     void pickingFromThePopupWithTheMouse();
     void completionIgnoresLetterCase();
+    void inputMethodTextCompletesLikeKeys();
 };
 
 void TComboBoxTest::keySequences_data() {
@@ -231,6 +234,30 @@ void TComboBoxTest::completionIgnoresLetterCase() {
     QTest::keyClick(f.box->lineEdit(), Qt::Key_I);
     QCOMPARE(f.box->currentText(), QString("ALPine"));
     QCOMPARE(f.box->ItemIndex(), 2);
+    QCOMPARE(changes.count(), 2);
+}
+
+// Compose keys and input methods deliver what is typed as a commit, not as key presses.
+void TComboBoxTest::inputMethodTextCompletesLikeKeys() {
+    Fixture f;
+    QVERIFY(f.focus());
+    f.start(kPlaceholder, 0, int(kPlaceholder.size()), -1);
+    QSignalSpy changes(f.box, &TComboBox::Change);
+    auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(f.box->lineEdit(), &event);
+    };
+
+    commit("3");
+    QCOMPARE(f.box->currentText(), QString("32"));
+    QCOMPARE(f.box->lineEdit()->selectedText(), QString("2"));
+    QCOMPARE(f.box->ItemIndex(), 11);
+    QCOMPARE(changes.count(), 1);
+
+    commit("ж");  // completes nothing: typed over the selection, the row stays
+    QCOMPARE(f.box->currentText(), QString("3ж"));
+    QCOMPARE(f.box->ItemIndex(), 11);
     QCOMPARE(changes.count(), 2);
 }
 
