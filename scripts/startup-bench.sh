@@ -43,7 +43,7 @@ for ((i = 1; i <= runs; i++)); do
   echo "rebarcalc $calc_run" >>"$results"
 done
 
-# Column 2 is exec to map (wall clock), column 3 the program's CPU time over its whole run.
+# Column 2 is exec to map (wall clock), column 3 the CPU time the program had used by then.
 stat() {
   awk -v who="$1" -v col="$2" '$1 == who { print $col }' "$results" | sort -g |
     awk '{ v[NR] = $1 } END { printf "%.1f %.1f %.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
@@ -56,7 +56,7 @@ read -r calc_cpu _ _ < <(stat rebarcalc 3)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 printf 'exec to window mapped, %d alternating runs of each (ms):\n' "$runs"
-printf '                  median     min     max   median CPU (start to exit)\n'
+printf '                  median     min     max   median CPU time to map\n'
 printf '  empty Qt window %6.1f  %6.1f  %6.1f   %6.1f\n' "$empty" "$empty_min" "$empty_max" "$empty_cpu"
 printf '  rebarcalc       %6.1f  %6.1f  %6.1f   %6.1f\n' "$calc" "$calc_min" "$calc_max" "$calc_cpu"
 wall_ratio=$(ratio "$calc" "$empty")

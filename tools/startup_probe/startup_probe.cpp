@@ -4,9 +4,10 @@
 //
 //   startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]
 //
-// Prints one line per run, "run <i> <milliseconds to map> <CPU milliseconds>", then the medians,
-// "median <milliseconds to map> <CPU milliseconds>". The CPU time is the program's user plus system
-// time over its whole life, start to exit; on a busy machine it varies far less than the wall time.
+// Prints one line per run, "run <i> <milliseconds to map> <CPU milliseconds to map>", then the
+// medians, "median <milliseconds> <CPU milliseconds>". The CPU time is what all the program's
+// threads had run when its window was mapped (Linux scheduler statistics); on a busy machine it
+// varies far less than the wall time, which includes waiting for a processor.
 // Exit code 0 only if every run mapped a window and exited with code 0 after the close request.
 
 #include <X11/Xatom.h>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,22 +128,28 @@ void requestClose(Display* display, Window window) {
     XFlush(display);
 }
 
-struct Exit {
-    int code;
-    double cpuMilliseconds;
-};
-
-std::optional<Exit> waitForExit(pid_t child, Clock::time_point deadline) {
+std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (waitpid(child, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) return std::nullopt;
         usleep(2000);
     }
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    const double cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
-    if (WIFEXITED(status)) return Exit{WEXITSTATUS(status), cpu};
-    return Exit{128 + WTERMSIG(status), cpu};
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+// CPU time so far of every thread of a running process, from the first field of each thread's
+// schedstat (nanoseconds on the processor). Threads that already ended are not counted; Qt's
+// start-up keeps the ones it makes.
+double cpuMilliseconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (stat >> nanoseconds) total += nanoseconds / 1e6;
+    }
+    return total;
 }
 
 void killAndReap(pid_t child) {
@@ -177,6 +185,7 @@ Run runOnce(Display* display, const Options& options) {
     const auto deadline = start + timeout;
     Window mapped = None;
     Clock::time_point mappedAt;
+    double cpuAtMap = 0;
     XEvent event;
     while (mapped == None) {
         // Short slices, so a program that dies before showing anything is reported at once.
@@ -193,6 +202,7 @@ Run runOnce(Display* display, const Options& options) {
         if (pid && *pid != child) continue;
         mapped = event.xmap.window;
         mappedAt = Clock::now();
+        cpuAtMap = cpuMilliseconds(child);
     }
     XSelectInput(display, root, NoEventMask);
 
@@ -202,9 +212,8 @@ Run runOnce(Display* display, const Options& options) {
         killAndReap(child);
         fail("the program did not exit after the close request");
     }
-    if (exit->code != 0)
-        fail("the program exited with code " + std::to_string(exit->code) + " after the close request");
-    return {millisecondsBetween(start, mappedAt), exit->cpuMilliseconds};
+    if (*exit != 0) fail("the program exited with code " + std::to_string(*exit) + " after the close request");
+    return {millisecondsBetween(start, mappedAt), cpuAtMap};
 }
 
 double median(std::vector<double> values) {
@@ -227,10 +236,10 @@ int main(int argc, char** argv) {
         const Run run = runOnce(display, options);
         mapTimes.push_back(run.mapMilliseconds);
         cpuTimes.push_back(run.cpuMilliseconds);
-        std::printf("run %d %.3f %.1f\n", i, run.mapMilliseconds, run.cpuMilliseconds);
+        std::printf("run %d %.3f %.3f\n", i, run.mapMilliseconds, run.cpuMilliseconds);
         std::fflush(stdout);
     }
-    std::printf("median %.3f %.1f\n", median(mapTimes), median(cpuTimes));
+    std::printf("median %.3f %.3f\n", median(mapTimes), median(cpuTimes));
     XCloseDisplay(display);
     return 0;
 }
