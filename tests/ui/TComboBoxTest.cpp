@@ -26,6 +26,7 @@ struct Fixture {
     Fixture() {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(box);
+        layout->addWidget(new QLineEdit(&window));  // somewhere for Tab to go
         box->addItems(kDiameters);
         box->setCurrentIndex(-1);
         box->setEditText(kPlaceholder);
@@ -83,6 +84,7 @@ private slots:
     void pickingFromThePopupWithTheMouse();
     void completionIgnoresLetterCase();
     void inputMethodTextCompletesLikeKeys();
+    void leavingTheBoxDoesNotLookTheTextUp();
 };
 
 void TComboBoxTest::keySequences_data() {
@@ -259,6 +261,21 @@ void TComboBoxTest::inputMethodTextCompletesLikeKeys() {
     QCOMPARE(f.box->currentText(), QString("3ж"));
     QCOMPARE(f.box->ItemIndex(), 11);
     QCOMPARE(changes.count(), 2);
+}
+
+// Qt's combo box selects the row equal to the text when the focus leaves it; here a row changes
+// only with Change raised.
+void TComboBoxTest::leavingTheBoxDoesNotLookTheTextUp() {
+    Fixture f;
+    QVERIFY(f.focus());
+    f.start("12", 2, 0, -1);
+    QSignalSpy changes(f.box, &TComboBox::Change);
+
+    QTest::keyClick(f.box, Qt::Key_Tab);
+    QVERIFY(!f.box->hasFocus());
+    QCOMPARE(f.box->ItemIndex(), -1);
+    QCOMPARE(f.box->currentText(), QString("12"));
+    QCOMPARE(changes.count(), 0);
 }
 
 UI_TEST(TComboBoxTest);
