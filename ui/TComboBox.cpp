@@ -60,8 +60,8 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); },
                                        [this](const QString& typed) { return complete(typed); }, this));
-    // Qt's completer completes case-insensitively to the shortest match and picks no row; the
-    // rules below replace it.
+    // Qt's completer leaves the row alone while it completes and picks it only on Enter; the rules
+    // below replace it.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
