@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,43 @@
 #include "calc/rebar_calc.h"
 #include "tests/reference/long_double_calc.h"
 
+// Every heap allocation in the process is counted, so each benchmark can report how many its work
+// costs per call: the hot path should need none beyond result texts too long for the short-string
+// buffer.
 namespace {
+std::atomic<std::int64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+// g++ sees free() on memory from operator new and warns, not knowing that this operator new is the
+// one right above, which takes it from malloc().
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Reports heap allocations per iteration beside the time.
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations.load()) {}
+    ~AllocationCounter() {
+        m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - m_start),
+                                                        benchmark::Counter::kAvgIterations);
+    }
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+private:
+    benchmark::State& m_state;
+    std::int64_t m_start;
+};
 
 // A wall of ordinary masonry: 3 m of it, bars of 6 m every 200 mm, 12 mm diameter.
 constexpr std::string_view kBar = "6000";
@@ -38,6 +77,7 @@ void BM_Calculate(benchmark::State& state) {
     rebar.SelectDiameter(kRow);
     Labels labels;
     const calc::DisplaySink sink = labels.Sink();
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         rebar.Calculate(kBar, kMasonry, kSpacing, sink);
         benchmark::DoNotOptimize(labels.texts.data());
@@ -52,6 +92,7 @@ void BM_Calculate_LongDouble(benchmark::State& state) {
     rebar.SelectDiameter(kRow);
     Labels labels;
     const calc::DisplaySink sink = labels.Sink();
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         rebar.Calculate(kBar, kMasonry, kSpacing, sink);
         benchmark::DoNotOptimize(labels.texts.data());
@@ -76,6 +117,7 @@ void BM_FormatGeneral(benchmark::State& state) {
         mpfr_set_ld(extended.RawForWrite(), value, MPFR_RNDN);
         values.push_back(extended);
     }
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         for (const calc::Extended& value : values) benchmark::DoNotOptimize(calc::FormatGeneral(value));
     }
@@ -86,6 +128,7 @@ BENCHMARK(BM_FormatGeneral);
 #if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
 void BM_FormatGeneral_LongDouble(benchmark::State& state) {
     const std::vector<long double>& values = FormatValues();
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         for (const long double value : values) benchmark::DoNotOptimize(reference::FormatGeneral(value));
     }
@@ -98,6 +141,7 @@ BENCHMARK(BM_FormatGeneral_LongDouble);
 const std::array<std::string_view, 5> kParseTexts = {"6000", "3000", "200", "-2147483648", "007"};
 
 void BM_ParseInt32(benchmark::State& state) {
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         for (const std::string_view text : kParseTexts) benchmark::DoNotOptimize(calc::ParseInt32(text));
     }
@@ -106,6 +150,7 @@ void BM_ParseInt32(benchmark::State& state) {
 BENCHMARK(BM_ParseInt32);
 
 void BM_ParseInt32_FromCharsBaseline(benchmark::State& state) {
+    const AllocationCounter allocations(state);
     for (auto _ : state) {
         for (const std::string_view text : kParseTexts) {
             std::int32_t value = 0;

@@ -30,14 +30,23 @@ namespace reference {
 // The three conditions the hardware would trap on, read from the x87 status word after each
 // operation. Every instruction used here is an x87 one, so its flags are all there; going to the
 // status word directly rather than through <cfenv> keeps the SSE flags of unrelated code out of the
-// picture, and costs a few cycles where feclearexcept's save and reload of the whole environment
-// would cost more than the arithmetic it guards. The bits are the FE_* values on x86.
+// picture, and reading it costs a few cycles where feclearexcept's save and reload of the whole
+// environment would cost more than the arithmetic it guards. The bits are the FE_* values on x86.
 inline void ClearFlags() { asm volatile("fnclex" ::: "memory"); }
 
 inline unsigned Flags() {
     unsigned short status;
     asm volatile("fnstsw %0" : "=m"(status) : : "memory");
     return status;
+}
+
+constexpr unsigned kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// Makes sure none of the three is pending before an operation. The flags are sticky and every check
+// below throws as soon as one is set, so on the normal path they are clear already, and FNCLEX,
+// which costs tens of cycles, runs only after a failure.
+inline void ArmFlags() {
+    if (Flags() & kTrapped) ClearFlags();
 }
 
 inline void RaiseFromFlags() {
@@ -52,7 +61,7 @@ enum class Op { Add, Subtract, Multiply, Divide };
 // One rounding to the 64-bit significand within the 80-bit exponent range, as the x87 unit does
 // with its default control word.
 inline long double Apply(Op op, long double a, long double b) {
-    ClearFlags();
+    ArmFlags();
     volatile long double x = a;
     volatile long double y = b;
     volatile long double result = 0;
@@ -73,7 +82,7 @@ inline long double Divide(long double a, long double b) { return Apply(Op::Divid
 
 // The store into a double field: a single hardware rounding, denormals included.
 inline double ToDouble(long double value) {
-    ClearFlags();
+    ArmFlags();
     volatile long double source = value;
     volatile double stored = static_cast<double>(source);
     RaiseFromFlags();
@@ -96,7 +105,7 @@ inline std::int64_t StoreInteger(long double value) {
 }
 
 inline std::int64_t RoundHalfEven(long double value) {
-    ClearFlags();
+    ArmFlags();
     const std::int64_t rounded = StoreInteger(value);
     if (Flags() & FE_INVALID) throw calc::EInvalidOp();
     return rounded;
@@ -203,7 +212,6 @@ inline std::string FormatGeneral(long double value) {
     while (n > 1 && digits[n - 1] == '0') --n;
 
     std::string text;
-    text.reserve(24);
     if (std::signbit(value)) text += '-';
     if (exponent > 15 || exponent < -3) {
         text += digits[0];
