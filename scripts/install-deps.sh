@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
-  libx11-dev desktop-file-utils
+  desktop-file-utils
 )
 
 missing=()
