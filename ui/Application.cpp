@@ -1,7 +1,7 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QImageReader>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
@@ -34,8 +34,11 @@ void Initialize(QApplication& app) {
     // Qt appends " — <display name>" to every window caption whose text differs from the display
     // name; with the two equal, each caption is exactly the title.
     QGuiApplication::setApplicationDisplayName(kTitle);
-    if (QFile::exists(QStringLiteral(":/rebarcalc.png")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/rebarcalc.png")));
+    // The icon is known to be a PNG: naming the format spares loading every image plugin to ask.
+    QImageReader icon(QStringLiteral(":/rebarcalc.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    if (const QImage image = icon.read(); !image.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     ReadDecimalSeparator();
     app.installEventFilter(new LocaleWatcher(&app));
 }

@@ -1,13 +1,31 @@
 #include <QApplication>
 
+#include <thread>
+
+#ifdef REBARCALC_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include "Application.h"
 #include "Unit1.h"
 
-// No command-line arguments are read: QApplication takes only the toolkit's own.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+#ifdef REBARCALC_FONTCONFIG
+    // Reading the font configuration is the largest single cost of start-up, and the window cannot
+    // be laid out before its font is measured. Nothing in the toolkit's own start needs fonts, so
+    // the configuration is read on the second core meanwhile; the join comes before the first use.
+    std::thread fontConfiguration([] { FcInit(); });
+#endif
+
+    // The program reads no command line, so the toolkit gets none either (an option such as
+    // -reverse would otherwise change the window).
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication app(toolkitArgc, argv);
     Application::Initialize(app);
 
+#ifdef REBARCALC_FONTCONFIG
+    fontConfiguration.join();
+#endif
     TForm1 form;
     Form1 = &form;
     form.show();
