@@ -72,8 +72,10 @@ struct Labels {
     }
 };
 
-void BM_Calculate(benchmark::State& state) {
-    calc::TRebarCalc rebar;
+// The same loop over either engine's state class, so the pair differs in nothing but the arithmetic.
+template <typename RebarCalc>
+void CalculateWith(benchmark::State& state) {
+    RebarCalc rebar;
     rebar.SelectDiameter(kRow);
     Labels labels;
     const calc::DisplaySink sink = labels.Sink();
@@ -84,21 +86,12 @@ void BM_Calculate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+
+void BM_Calculate(benchmark::State& state) { CalculateWith<calc::TRebarCalc>(state); }
 BENCHMARK(BM_Calculate);
 
 #if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
-void BM_Calculate_LongDouble(benchmark::State& state) {
-    reference::TRebarCalc rebar;
-    rebar.SelectDiameter(kRow);
-    Labels labels;
-    const calc::DisplaySink sink = labels.Sink();
-    const AllocationCounter allocations(state);
-    for (auto _ : state) {
-        rebar.Calculate(kBar, kMasonry, kSpacing, sink);
-        benchmark::DoNotOptimize(labels.texts.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_Calculate_LongDouble(benchmark::State& state) { CalculateWith<reference::TRebarCalc>(state); }
 BENCHMARK(BM_Calculate_LongDouble);
 #endif
 

@@ -17,6 +17,7 @@
 #include "TStaticText.h"
 #include "Unit1.h"
 #include "calc/number_text.h"
+#include "ShownForm.h"
 #include "ui_test_registry.h"
 
 namespace {
@@ -24,14 +25,6 @@ namespace {
 void ClickAndType(TEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClicks(edit, text);
-}
-
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
-    return form;
 }
 
 }  // namespace

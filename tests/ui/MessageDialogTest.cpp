@@ -12,6 +12,7 @@
 #include "ModalWatcher.h"
 #include "TButton.h"
 #include "Unit1.h"
+#include "ShownForm.h"
 #include "ui_test_registry.h"
 
 namespace {
@@ -44,10 +45,8 @@ private:
 
 private slots:
     void initTestCase() {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form = ShownForm();
+        QVERIFY(m_form);
     }
 
     void cleanupTestCase() { m_form.reset(); }

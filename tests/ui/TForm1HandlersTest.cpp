@@ -13,6 +13,7 @@
 #include "TStaticText.h"
 #include "Unit1.h"
 #include "calc/number_text.h"
+#include "ShownForm.h"
 #include "ui_test_registry.h"
 
 namespace {
@@ -74,10 +75,8 @@ private:
 
 private slots:
     void init() {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form = ShownForm();
+        QVERIFY(m_form);
     }
 
     void cleanup() { m_form.reset(); }

@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tools/common/x11_window_pid.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -50,22 +52,6 @@ Options parseOptions(int argc, char** argv) {
     if (options.pid <= 0 || options.output.empty() || options.timeoutSeconds <= 0)
         fail("usage: screengrab --pid PID [--timeout SECONDS] [--close] OUT.png");
     return options;
-}
-
-std::optional<long> windowPid(Display* display, Window window) {
-    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::optional<long> pid;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success && data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1)
-            pid = *reinterpret_cast<unsigned long*>(data);
-        XFree(data);
-    }
-    return pid;
 }
 
 // The program's visible top-level window. Qt also creates an unmapped leader window with the same
