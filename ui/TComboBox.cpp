@@ -57,7 +57,8 @@ bool isTyping(const QKeyEvent* event) {
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Handing over our own line edit makes the box editable; setEditable(true) first would build a
+    // line edit and a completer only to throw both away.
     setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); },
                                        [this](const QString& typed) { return complete(typed); }, this));
     // Qt's completer leaves the row alone while it completes and picks it only on Enter; the rules

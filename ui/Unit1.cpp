@@ -87,9 +87,6 @@ TForm1::TForm1(QWidget* parent)
     QRect comboBox = Scaled(56, 120, 105, 21);
     comboBox.setHeight(21);  // like the text boxes, the list keeps its own height at any density
     ComboBox1->setGeometry(comboBox);
-    ComboBox1->setMaxVisibleItems(8);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setCompleter(nullptr);
     for (const calc::RebarSize& size : calc::RebarMassTable)
         ComboBox1->addItem(QString::fromUtf8(size.diameter.data(), qsizetype(size.diameter.size())));
     ComboBox1->setCurrentIndex(-1);
