@@ -37,8 +37,15 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     label->setObjectName(QStringLiteral("Message"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    label->setMaximumWidth(screen->availableGeometry().width() / 2);
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    label->setText(lines);
+    // A wrapping label left to itself picks a narrow, tall shape and breaks even short lines; each
+    // line gets the width it needs, and only one wider than half the screen wraps.
+    const int halfScreen = screen->availableGeometry().width() / 2;
+    int widest = 0;
+    for (const QString& line : lines.split(u'\n'))
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    label->setFixedWidth(qMin(widest + 1, halfScreen));
 
     auto* ok = new QPushButton(kOk, this);
     ok->setObjectName(QStringLiteral("OK"));

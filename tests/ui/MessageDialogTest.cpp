@@ -59,6 +59,9 @@ private slots:
             QCOMPARE(message->text().split(u'\n'),
                      (QStringList{"Программа для рассчета веса арматуры.", "Автор программы Тулмарен."}));
             QVERIFY(message->width() <= dialog->screen()->availableGeometry().width() / 2);
+            // Two short lines stay two lines: neither wraps.
+            QCOMPARE(message->height(), message->heightForWidth(message->width()));
+            QVERIFY(message->heightForWidth(message->width()) < 3 * message->fontMetrics().lineSpacing());
             const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
             QCOMPARE(buttons.size(), 1);
             QCOMPARE(buttons[0]->text(), QStringLiteral("OK"));
