@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config
   g++ clang-14 libclang-rt-14-dev
-  libmpfr-dev libgmp-dev
+  libmpfr-dev libgmp-dev libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
