@@ -59,8 +59,12 @@ private:
             record.buttonCount = box->buttons().size();
         }
         seen.append(record);
+        QPointer<QWidget> shown(modal);
         if (m_act) m_act(modal);
         else ClickOk(modal);
+        // A check that failed inside the action returns early and leaves the window open; closing it
+        // lets the test report the failure at once instead of waiting for the watchdog.
+        if (shown && shown->isVisible() && QTest::currentTestFailed()) shown->close();
     }
 
     Action m_act;
