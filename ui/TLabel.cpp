@@ -29,13 +29,9 @@ void TLabel::FitToText() {
     const QSize size(metrics.horizontalAdvance(m_text), metrics.height());
     if (size == this->size()) return;
     QRect box = geometry();
-    if (layoutDirection() == Qt::RightToLeft) {
-        const int right = box.right();
-        box.setSize(size);
-        box.moveRight(right);
-    } else {
-        box.setSize(size);
-    }
+    const int right = box.right();
+    box.setSize(size);
+    if (layoutDirection() == Qt::RightToLeft) box.moveRight(right);
     setGeometry(box);
 }
 
