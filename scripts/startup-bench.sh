@@ -4,6 +4,10 @@
 #
 #   scripts/startup-bench.sh [BUILD_DIR] [RUNS]        (defaults: build, 30 runs of each)
 #
+# With STARTUP_BENCH_SESSION_BUS=1 both run on a private D-Bus session bus, as on a desktop. Without
+# one (a bare Xvfb, as in CI) Qt's accessibility bridge looks for the bus by forking dbus-launch,
+# and a window with controls pays that before it is mapped, an empty window only after.
+#
 # Runs alternate between the two programs, so a slow spell of the machine hits both alike. Each
 # run is closed as the window manager's close command would and must exit with code 0.
 set -euo pipefail
@@ -17,8 +21,14 @@ for tool in rebarcalc empty_window startup_probe; do
 done
 
 if [[ -z ${STARTUP_BENCH_UNDER_XVFB:-} ]]; then
+  bus=()
+  if [[ ${STARTUP_BENCH_SESSION_BUS:-} == 1 ]]; then
+    command -v dbus-run-session >/dev/null ||
+      { echo "startup-bench: STARTUP_BENCH_SESSION_BUS=1 needs dbus-run-session (Debian package dbus-bin)." >&2; exit 1; }
+    bus=(dbus-run-session --)
+  fi
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-    env STARTUP_BENCH_UNDER_XVFB=1 "${BASH_SOURCE[0]}" "$build" "$runs"
+    "${bus[@]}" env STARTUP_BENCH_UNDER_XVFB=1 "${BASH_SOURCE[0]}" "$build" "$runs"
 fi
 
 export QT_QPA_PLATFORM=xcb

@@ -182,11 +182,15 @@ Run runOnce(Display* display, const Options& options) {
             fail("no window was mapped within the timeout");
         }
         if (event.type != MapNotify || event.xmap.override_redirect) continue;
+        // Stamped on arrival: asking whose window it is takes a round trip to the server, which
+        // waits behind whatever the program has queued by then (its first paint).
+        const auto arrivedAt = Clock::now();
+        const double cpuAtArrival = cpuMilliseconds(child);
         const auto pid = windowPid(display, event.xmap.window);
         if (pid && *pid != child) continue;
         mapped = event.xmap.window;
-        mappedAt = Clock::now();
-        cpuAtMap = cpuMilliseconds(child);
+        mappedAt = arrivedAt;
+        cpuAtMap = cpuAtArrival;
     }
     XSelectInput(display, root, NoEventMask);
 
