@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils libx11-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   desktop-file-utils
+  qt6-translations-l10n
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()
