@@ -9,18 +9,16 @@
 // Qt first: Xlib defines macros such as Status, Bool and None that break Qt's headers.
 #include <QImage>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "tools/common/x11_window_pid.h"
+#include "x11_windows.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
@@ -54,24 +52,6 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// The program's visible top-level window. Qt also creates an unmapped leader window with the same
-// pid, and menus or tooltips are override-redirect; neither is the window a user looks at.
-Window findWindow(Display* display, long pid) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = None;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return None;
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-        if (attributes.map_state != IsViewable || attributes.override_redirect) continue;
-        if (windowPid(display, children[i]) == pid) found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // Converts through the visual's channel masks, so any TrueColor depth the server offers works.
 QImage grab(Display* display, Window window) {
     XWindowAttributes attributes;
@@ -97,18 +77,6 @@ QImage grab(Display* display, Window window) {
     return picture;
 }
 
-void requestClose(Display* display, Window window) {
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &message);
-    XFlush(display);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +89,7 @@ int main(int argc, char** argv) {
     const auto pause = std::chrono::milliseconds(250);
 
     Window window = None;
-    while ((window = findWindow(display, options.pid)) == None) {
+    while ((window = x11::FindProgramWindow(display, options.pid)) == None) {
         if (Clock::now() > deadline) fail("no window of pid " + std::to_string(options.pid) + " appeared");
         usleep(50'000);
     }
@@ -140,7 +108,7 @@ int main(int argc, char** argv) {
         fail("cannot write " + options.output);
     std::printf("screengrab: %dx%d window saved to %s\n", current.width(), current.height(),
                 options.output.c_str());
-    if (options.close) requestClose(display, window);
+    if (options.close) x11::RequestClose(display, window);
     XCloseDisplay(display);
     return 0;
 }

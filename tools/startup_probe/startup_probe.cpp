@@ -10,11 +10,9 @@
 // varies far less than the wall time, which includes waiting for a processor.
 // Exit code 0 only if every run mapped a window and exited with code 0 after the close request.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include "tools/common/x11_window_pid.h"
+#include "x11_windows.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -84,32 +82,11 @@ bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
     return true;
 }
 
-bool acceptsDeleteWindow(Display* display, Window window, Atom wmDeleteWindow) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    bool found = false;
-    if (XGetWMProtocols(display, window, &protocols, &count)) {
-        found = std::find(protocols, protocols + count, wmDeleteWindow) != protocols + count;
-        XFree(protocols);
-    }
-    return found;
-}
-
 // A window manager closes a window by asking its client, which may then clean up and exit.
 void requestClose(Display* display, Window window) {
-    const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    if (!acceptsDeleteWindow(display, window, wmDeleteWindow))
-        fail("the window does not take WM_DELETE_WINDOW; it could not be closed as a user would");
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = wmProtocols;
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &message);
-    XFlush(display);
+    if (!x11::AcceptsDeleteWindow(display, window))
+        fail("the window does not take the close request; it could not be closed as a user would");
+    x11::RequestClose(display, window);
 }
 
 std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
@@ -181,12 +158,14 @@ Run runOnce(Display* display, const Options& options) {
             killAndReap(child);
             fail("no window was mapped within the timeout");
         }
-        if (event.type != MapNotify || event.xmap.override_redirect) continue;
+        if (event.type != MapNotify || !x11::CountsAsProgramWindow(event.xmap.override_redirect)) continue;
         // Stamped on arrival: asking whose window it is takes a round trip to the server, which
         // waits behind whatever the program has queued by then (its first paint).
         const auto arrivedAt = Clock::now();
         const double cpuAtArrival = cpuMilliseconds(child);
-        const auto pid = windowPid(display, event.xmap.window);
+        const auto pid = x11::WindowPid(display, event.xmap.window);
+        // A window that names no process is taken: the probe starts any program, not every one puts
+        // its pid on its window, and on a bare server nobody else maps a top-level window meanwhile.
         if (pid && *pid != child) continue;
         mapped = event.xmap.window;
         mappedAt = arrivedAt;
