@@ -8,7 +8,7 @@
 #include "Application.h"
 #include "ModalWatcher.h"
 #include "calc/failures.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 // A failure thrown from a connected handler reaches the one reporter through the same guard the
 // window uses, and a user dismisses the box it shows.
@@ -120,6 +120,6 @@ private slots:
     }
 };
 
-UI_TEST(FailureReportTest);
+WINDOW_TEST_MAIN(FailureReportTest)
 
 #include "FailureReportTest.moc"

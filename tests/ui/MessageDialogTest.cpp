@@ -13,7 +13,7 @@
 #include "TButton.h"
 #include "Unit1.h"
 #include "ShownForm.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -122,6 +122,6 @@ private slots:
     }
 };
 
-UI_TEST(MessageDialogTest);
+WINDOW_TEST_MAIN(MessageDialogTest)
 
 #include "MessageDialogTest.moc"

@@ -22,7 +22,7 @@
 #include "Unit1.h"
 #include "calc/failures.h"
 #include "calc/rebar_calc.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -288,6 +288,6 @@ void RandomUseTest::randomUseMatchesAReferenceCalculation() {
           reference.completed, reference.aboutClicks);
 }
 
-UI_TEST(RandomUseTest);
+WINDOW_TEST_MAIN(RandomUseTest)
 
 #include "RandomUseTest.moc"

@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "TComboBox.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -278,6 +278,6 @@ void TComboBoxTest::leavingTheBoxDoesNotLookTheTextUp() {
     QCOMPARE(changes.count(), 0);
 }
 
-UI_TEST(TComboBoxTest);
+WINDOW_TEST_MAIN(TComboBoxTest)
 
 #include "TComboBoxTest.moc"

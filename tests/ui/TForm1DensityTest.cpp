@@ -8,7 +8,7 @@
 #include "TLabel.h"
 #include "TStaticText.h"
 #include "Unit1.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 // Runs where the designed font and its measured stand-in are both missing (CTest gives this class a
 // font configuration with Liberation only), so "0" is not 13 pixels high and the window rescales.
@@ -73,6 +73,6 @@ private slots:
     }
 };
 
-UI_TEST(TForm1DensityTest);
+WINDOW_TEST_MAIN(TForm1DensityTest)
 
 #include "TForm1DensityTest.moc"

@@ -14,7 +14,7 @@
 #include "Unit1.h"
 #include "calc/number_text.h"
 #include "ShownForm.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -231,6 +231,6 @@ private slots:
     }
 };
 
-UI_TEST(TForm1HandlersTest);
+WINDOW_TEST_MAIN(TForm1HandlersTest)
 
 #include "TForm1HandlersTest.moc"

@@ -19,7 +19,7 @@
 #include "calc/rebar_calc.h"
 #include "DesignedLayout.h"
 #include "ShownForm.h"
-#include "ui_test_registry.h"
+#include "WindowTestMain.h"
 
 namespace {
 
@@ -249,6 +249,6 @@ private slots:
     }
 };
 
-UI_TEST(TForm1LayoutTest);
+WINDOW_TEST_MAIN(TForm1LayoutTest)
 
 #include "TForm1LayoutTest.moc"
