@@ -1,12 +1,20 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QImageReader>
+#include <QClipboard>
 #include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
+
+#include "AccessibleRoles.h"
+#include "ScreenText.h"
 
 #include "calc/failures.h"
 #include "calc/number_text.h"
@@ -21,9 +29,44 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LocaleChange) guarded([] { Application::ReadDecimalSeparator(); })();
+        if (event->type() == QEvent::LocaleChange) runGuarded([] { Application::ReadDecimalSeparator(); });
         return QObject::eventFilter(watched, event);
     }
+};
+
+// The system's message box with two differences: its text fits on the screen however long the
+// failure made it, and Ctrl+C copies the whole text, not the part shown.
+class FailureBox : public QMessageBox {
+public:
+    FailureBox(const QString& text, QScreen* screen) : m_text(text) {
+        setIcon(QMessageBox::Critical);
+        setWindowTitle(Application::kTitle);
+        setStandardButtons(QMessageBox::Ok);
+        // The button reads "OK" whatever Qt's translation calls it.
+        button(QMessageBox::Ok)->setText(kOk);
+        setTextFormat(Qt::PlainText);
+        setLayoutDirection(Qt::LeftToRight);  // also where the main window reads right to left
+        setWindowModality(Qt::ApplicationModal);
+        if (screen) setScreen(screen);
+        const QRect available = this->screen()->availableGeometry();
+        setText(ScreenText::Fit(text, font(), QSize(available.width() / 2, available.height() / 2)));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        runGuarded([this, event] {
+            if (event->matches(QKeySequence::Copy)) {
+                QGuiApplication::clipboard()->setText(ScreenText::ClipboardText(windowTitle(), m_text, kOk));
+                event->accept();
+                return;
+            }
+            QMessageBox::keyPressEvent(event);
+        });
+    }
+
+private:
+    inline static const QString kOk = QStringLiteral("OK");
+    QString m_text;
 };
 
 }  // namespace
@@ -39,6 +82,12 @@ void Initialize(QApplication& app) {
     icon.setAutoDetectImageFormat(false);
     if (const QImage image = icon.read(); !image.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    // The interface is Russian whatever the system's language, Qt's own texts (the text boxes'
+    // context menu) included.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    InstallAccessibleRoles();
     ReadDecimalSeparator();
     app.installEventFilter(new LocaleWatcher(&app));
 }
@@ -63,12 +112,8 @@ void ReportFailure(const std::exception& failure) {
                                      : QString::fromUtf8(failure.what());
 
     QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, kTitle, WithFullStop(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setLayoutDirection(Qt::LeftToRight);  // also where the main window reads right to left
-    box.setWindowModality(Qt::ApplicationModal);
+    FailureBox box(WithFullStop(text), active ? active->screen() : nullptr);
     if (active) {
-        box.setScreen(active->screen());
         box.adjustSize();
         box.move(active->screen()->availableGeometry().center() - box.rect().center());
     }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "ScreenText.h"
 
 namespace {
 
@@ -37,15 +38,17 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     label->setObjectName(QStringLiteral("Message"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Each line gets the width it needs, and only one wider than half the screen is broken; a wrapping
+    // label left to itself picks a narrow, tall shape and breaks even short lines.
+    const QRect available = screen->availableGeometry();
+    const QString lines = ScreenText::Fit(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                          label->font(),
+                                          QSize(available.width() / 2, available.height() / 2));
     label->setText(lines);
-    // A wrapping label left to itself picks a narrow, tall shape and breaks even short lines; each
-    // line gets the width it needs, and only one wider than half the screen wraps.
-    const int halfScreen = screen->availableGeometry().width() / 2;
     int widest = 0;
     for (const QString& line : lines.split(u'\n'))
         widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
-    label->setFixedWidth(qMin(widest + 1, halfScreen));
+    label->setFixedWidth(qMin(widest + 1, available.width() / 2));
 
     auto* ok = new QPushButton(kOk, this);
     ok->setObjectName(QStringLiteral("OK"));
@@ -62,14 +65,11 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
 }
 
 QString MessageDialog::ClipboardText() const {
-    const QString divider(27, u'-');
-    const QString eol = QStringLiteral("\r\n");
-    return divider + eol + windowTitle() + eol + divider + eol + m_text + eol + divider + eol + kOk +
-           QStringLiteral("   ") + eol + divider + eol;
+    return ScreenText::ClipboardText(windowTitle(), m_text, kOk);
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {
-    guarded([this, event] {
+    runGuarded([this, event] {
         const Qt::KeyboardModifiers modifiers =
             event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier) {
@@ -79,7 +79,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
             return;
         }
         QDialog::keyPressEvent(event);
-    })();
+    });
 }
 
 void ShowMessageDialog(const QString& text) {

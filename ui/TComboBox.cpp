@@ -1,5 +1,7 @@
 #include "TComboBox.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,6 +9,9 @@
 
 #include <functional>
 #include <utility>
+
+#include "Application.h"
+#include "TEdit.h"
 
 namespace {
 
@@ -18,9 +23,18 @@ class CompletingLineEdit : public QLineEdit {
 public:
     CompletingLineEdit(std::function<bool(QKeyEvent*)> key, std::function<bool(const QString&)> type,
                        QWidget* parent)
-        : QLineEdit(parent), m_key(std::move(key)), m_type(std::move(type)) {}
+        : QLineEdit(parent), m_key(std::move(key)), m_type(std::move(type)) {
+        TEdit::ApplyBoxSettings(*this);
+    }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        runGuarded([this, event] {
+            QLineEdit::changeEvent(event);
+            if (event->type() == QEvent::LayoutDirectionChange) TEdit::FollowReadingOrder(*this);
+        });
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (m_key(event))
             event->accept();
@@ -81,7 +95,36 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
 
 void TComboBox::showPopup() {
     rememberBeforePick();
+    // Installed after the popup's own filter, so it sees the keys first.
+    if (m_filteredView != view()) {
+        view()->installEventFilter(this);
+        m_filteredView = view();
+    }
     QComboBox::showPopup();
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view() || event->type() != QEvent::KeyPress) return QComboBox::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Up, Down, Page Up, Page Down, Home, End, Enter, Escape, Tab and F4 keep working the list.
+    const bool edits = isTyping(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                       key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                       key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+                       key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                       key->matches(QKeySequence::SelectAll);
+    if (!edits) return false;
+    runGuarded([this, key] {
+        QCoreApplication::sendEvent(lineEdit(), key);
+        highlightCurrentRow();
+        // The edit has raised its own change; picking the row it highlighted raises none again.
+        rememberBeforePick();
+    });
+    return true;
+}
+
+void TComboBox::highlightCurrentRow() {
+    const int row = currentIndex();
+    view()->setCurrentIndex(row >= 0 ? model()->index(row, modelColumn(), rootModelIndex()) : QModelIndex());
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

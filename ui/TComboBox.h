@@ -25,6 +25,9 @@ signals:
     void Change();
 
 protected:
+    // While the list is open it has the keyboard; keys that edit the text are handed on to the
+    // text, so they work the same with the list open or closed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -40,8 +43,11 @@ private:
     // Clearing the row makes the combo box empty its text; the text and caret are put back.
     void clearRowKeeping(const QString& text, int caret);
     void rememberBeforePick();
+    // The list's highlight follows the row the text selected.
+    void highlightCurrentRow();
 
     // A pick compares against the row and text the box had when the pick began.
     int m_rowBeforePick = -1;
     QString m_textBeforePick;
+    const QObject* m_filteredView = nullptr;
 };

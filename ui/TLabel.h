@@ -1,31 +1,41 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <utility>
 
-// Text painted on the window's surface: no focus, no mouse, no frame. Self-sizing (the default) makes
-// it exactly as wide as its text and as high as the font; with self-sizing off it keeps its width and
-// cuts what does not fit. Under right-to-left reading a self-sizing label keeps its right edge and a
-// fixed one aligns its text right, cutting on the left.
-class TLabel : public QWidget {
+#include "TCustomLabel.h"
+
+// A result label, painted beneath every control that has a window of its own. Self-sizing (the
+// default) makes it exactly as wide as its text and as high as the font; a fixed one keeps its
+// width while the text fits. Under right-to-left reading it grows leftwards and aligns right.
+//
+// A result must never be mistaken for a shorter number, so the label watches what lies above it
+// in its row: a fixed label grows to its text while nothing above it is in the way, and a text
+// that still cannot be seen whole is cut visibly, with "…" where it is cut (at the end, or at the
+// start under right-to-left reading). text(), the tooltip and the accessible name stay the whole
+// text.
+class TLabel : public TCustomLabel {
     Q_OBJECT
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString& text);
+    // What is painted: the text, or the text cut visibly.
+    QString ShownText() const { return m_shown; }
 
-    bool AutoSize() const { return m_autoSize; }
-    void setAutoSize(bool autoSize);
+    // The span of the row (parent coordinates, right edge exclusive) the label may never leave:
+    // the window's inner frame.
+    void setBounds(int left, int right);
 
 protected:
+    void Fit() override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void FitToText();
+    // How far the label may reach along its row (right edge exclusive): up to the nearest control
+    // above it in the stacking order, and never past its bounds.
+    std::pair<int, int> Room() const;
 
-    QString m_text;
-    bool m_autoSize = true;
+    QString m_shown;
+    int m_boundLeft = 0;
+    int m_boundRight = QWIDGETSIZE_MAX;
 };

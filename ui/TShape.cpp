@@ -20,7 +20,7 @@ void TShape::setPen(const QPen& pen) {
 }
 
 void TShape::paintEvent(QPaintEvent*) {
-    guarded([this] {
+    runGuarded([this] {
         QPainter painter(this);
         painter.fillRect(rect(), m_brush);
         if (m_pen.style() == Qt::NoPen) return;
@@ -35,5 +35,5 @@ void TShape::paintEvent(QPaintEvent*) {
             painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), m_pen.color());
             painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), m_pen.color());
         }
-    })();
+    });
 }

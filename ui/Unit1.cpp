@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 
@@ -25,6 +26,10 @@ const QColor kMediumGrey(160, 160, 164);
 constexpr int kDesignedTextHeight = 13;
 constexpr int kDesignedFontPixels = 11;
 constexpr int kDesignedDpi = 96;
+constexpr int kClientWidth = 641;
+constexpr int kClientHeight = 185;
+// The red frame around the client area; nothing but the frame lies beyond it.
+constexpr int kFrameWidth = 9;
 
 const QString kAboutText = QStringLiteral("Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.");
 
@@ -85,14 +90,13 @@ TForm1::TForm1(QWidget* parent)
     ComboBox1 = new TComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     QRect comboBox = Scaled(56, 120, 105, 21);
-    comboBox.setHeight(21);  // like the text boxes, the list keeps its own height at any density
+    comboBox.setHeight(TEdit::OwnHeight(fontMetrics()));  // like the text boxes, the list keeps its own height
     ComboBox1->setGeometry(comboBox);
     for (const calc::RebarSize& size : calc::RebarMassTable)
         ComboBox1->addItem(QString::fromUtf8(size.diameter.data(), qsizetype(size.diameter.size())));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("Диаметр арм."));
     ComboBox1->setAccessibleName(QStringLiteral("AIII"));
-    ComboBox1->setAccessibleDescription(QStringLiteral("Диаметр арм."));
 
     StaticText7 = MakeStaticText("StaticText7", 216, 126, 63, 17, QStringLiteral("Вес 1 прута"));
     StaticText8 = MakeStaticText("StaticText8", 216, 150, 76, 17, QStringLiteral("Вес всей арм."));
@@ -117,14 +121,11 @@ TForm1::TForm1(QWidget* parent)
     StaticText21->setSingleBorder(true);
     Button1->setCursor(Qt::PointingHandCursor);
 
-    // Screen readers announce each input by the caption beside it.
-    Edit1->setAccessibleName(StaticText2->text());
-    Edit2->setAccessibleName(StaticText3->text());
-    Edit3->setAccessibleName(StaticText4->text());
-    StaticText2->setBuddy(Edit1);
-    StaticText3->setBuddy(Edit2);
-    StaticText4->setBuddy(Edit3);
-    StaticText20->setBuddy(ComboBox1);
+    DescribeForScreenReaders();
+
+    // What hides a label is known only now that every control is in place.
+    for (TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
+        label->Refit();
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);
@@ -133,11 +134,42 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(ComboBox1, Button2);
 
     // The window encloses its controls, which reach exactly to the designed client edges.
-    setFixedSize(Scaled(641), Scaled(185));
+    setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
     move(218, 102);
     Edit1->setFocus(Qt::OtherFocusReason);
 
     ConnectHandlers();
+}
+
+void TForm1::DescribeForScreenReaders() {
+    // Each input is announced by the caption beside it.
+    Edit1->setAccessibleName(StaticText2->text());
+    Edit2->setAccessibleName(StaticText3->text());
+    Edit3->setAccessibleName(StaticText4->text());
+    StaticText2->setBuddy(Edit1);
+    StaticText3->setBuddy(Edit2);
+    StaticText4->setBuddy(Edit3);
+    StaticText20->setBuddy(ComboBox1);
+    // Qt names an editable box after its text; its edit line is where the caret is announced.
+    ComboBox1->lineEdit()->setAccessibleName(StaticText20->text());
+    StaticText22->setBuddy(StaticText21);
+    StaticText21->setAccessibleDescription(StaticText22->text());
+
+    // A result is read out by its own text; its description says which column and row it is in,
+    // from the captions a sighted user reads around it.
+    const auto describe = [](TLabel* label, std::initializer_list<const TStaticText*> captions) {
+        QStringList parts;
+        for (const TStaticText* caption : captions) parts << caption->text();
+        label->setAccessibleDescription(parts.join(QStringLiteral(", ")));
+    };
+    describe(Label1, {StaticText1});
+    describe(Label2, {StaticText9, StaticText5, StaticText6});
+    describe(Label3, {StaticText9, StaticText7, StaticText16});
+    describe(Label4, {StaticText9, StaticText8, StaticText14});
+    describe(Label5, {StaticText10, StaticText11, StaticText13});
+    describe(Label6, {StaticText10, StaticText12, StaticText15});
+    describe(Label7, {StaticText23, StaticText11, StaticText13});
+    describe(Label8, {StaticText23, StaticText12, StaticText15});
 }
 
 void TForm1::ChooseFont() {
@@ -165,7 +197,8 @@ TLabel* TForm1::MakeLabel(const char* name, int left, int top, int width, int he
     auto* label = new TLabel(this);
     label->setObjectName(QLatin1String(name));
     label->setAutoSize(autoSize);
-    label->setGeometry(Scaled(left, top, width, height));
+    label->setBounds(Scaled(kFrameWidth), Scaled(kClientWidth - kFrameWidth));
+    label->setDesignedGeometry(Scaled(left, top, width, height));
     label->setText(text);
     return label;
 }
@@ -184,7 +217,7 @@ TEdit* TForm1::MakeEdit(const char* name, int left, int top, int width, int heig
     auto* edit = new TEdit(this);
     edit->setObjectName(QLatin1String(name));
     QRect box = Scaled(left, top, width, height);
-    box.setHeight(height);  // text boxes keep their own height at any density
+    box.setHeight(TEdit::OwnHeight(fontMetrics()));  // text boxes keep their own height for their font
     edit->setGeometry(box);
     edit->setText(text);
     return edit;
@@ -203,9 +236,8 @@ TStaticText* TForm1::MakeStaticText(const char* name, int left, int top, int wid
                                     const QString& text) {
     auto* staticText = new TStaticText(this);
     staticText->setObjectName(QLatin1String(name));
-    staticText->setGeometry(Scaled(left, top, width, height));
+    staticText->setDesignedGeometry(Scaled(left, top, width, height));
     staticText->setText(text);
-    staticText->FitToText();
     return staticText;
 }
 

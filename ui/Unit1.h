@@ -79,6 +79,7 @@ private:
     void Button2Click();
 
     void ChooseFont();
+    void DescribeForScreenReaders();
     void ConnectHandlers();
     // Designed client rectangle to running pixels: edges scaled by the measured text height over 13.
     QRect Scaled(int left, int top, int width, int height) const;

@@ -7,6 +7,7 @@
 #include "ModalWatcher.h"
 #include "ShownForm.h"
 #include "TButton.h"
+#include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
 #include "WindowTestMain.h"
@@ -67,23 +68,48 @@ private slots:
         };
         QVERIFY(inkInColumns(label8, label8.width() - 8, label8.width()));
         QVERIFY(!inkInColumns(label8, 0, label8.width() - 8));
-        // A text longer than 41 pixels is cut on the left: what shows is its end.
-        const QString total = form->Label7->text();
+        // A count too long for its room is cut visibly on its left: "…" and then its end, drawn at
+        // the label's right end.
+        const QString count = form->Label7->text();
+        const QString shown = form->Label7->ShownText();
+        QCOMPARE(count, QStringLiteral("666666667"));
+        QVERIFY2(shown.startsWith(u'…') && count.endsWith(shown.mid(1)), qPrintable(shown));
+        QCOMPARE(form->Label7->geometry().right(), 608);
         const QFontMetrics metrics(form->font());
-        QVERIFY(metrics.horizontalAdvance(total) > 41);
-        const auto drawn = [&](int x) {
-            QImage image(41, 17, QImage::Format_RGB32);
-            image.fill(form->palette().color(QPalette::Window));
-            QPainter painter(&image);
-            painter.setFont(form->font());
-            painter.setPen(form->palette().color(QPalette::WindowText));
-            painter.drawText(x, metrics.ascent(), total);
-            return image;
-        };
-        const QImage shown = form->Label7->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), QSize(41, 17));
-        QCOMPARE(shown, drawn(41 - metrics.horizontalAdvance(total)));
-        QVERIFY(shown != drawn(0));
+        const QSize size = form->Label7->size();
+        QImage drawn(size, QImage::Format_RGB32);
+        drawn.fill(form->palette().color(QPalette::Window));
+        QPainter painter(&drawn);
+        painter.setFont(form->font());
+        painter.setPen(form->palette().color(QPalette::WindowText));
+        painter.drawText(size.width() - metrics.horizontalAdvance(shown), metrics.ascent(), shown);
+        painter.end();
+        QCOMPARE(form->Label7->grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
+    }
+
+    // Numbers typed into the boxes sit where a right-to-left reader starts: at the right.
+    void boxTextsAlignRight() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        ClickAndType(form->Edit1, QStringLiteral("6000"));
+        form->ComboBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form->ComboBox1, QStringLiteral("12"));
+        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("12"));
+        for (QWidget* box : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->ComboBox1->lineEdit())}) {
+            const QImage image = box->grab().toImage();
+            int left = image.width();
+            int right = -1;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 3; x < image.width() - 3; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+            QVERIFY2(right >= 0, box->objectName().toLatin1());
+            QVERIFY2(left > image.width() / 2 && right >= image.width() - 12,
+                     qPrintable(QStringLiteral("%1: ink %2..%3 of %4")
+                                    .arg(box->objectName()).arg(left).arg(right).arg(image.width())));
+        }
     }
 
     void failureBoxReadsLeftToRight() {

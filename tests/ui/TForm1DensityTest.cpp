@@ -44,7 +44,8 @@ private slots:
             QRect expected = Scaled(designed.box);
             const QString kind = QString::fromLatin1(designed.kind);
             if (kind == QLatin1String("TEdit") || kind == QLatin1String("TComboBox")) {
-                expected.setHeight(designed.box.height());  // the input boxes keep their own height
+                // The input boxes keep their own height for the font: 21 for a 13-pixel text.
+                expected.setHeight(QFontMetrics(control->font()).height() + 8);
             } else if (designed.autoSize && kind == QLatin1String("TLabel")) {
                 const QFontMetrics metrics(control->font());
                 expected.setSize(QSize(metrics.horizontalAdvance(QString::fromUtf8(designed.text)), metrics.height()));

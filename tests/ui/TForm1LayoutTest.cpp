@@ -225,28 +225,6 @@ private slots:
         QCOMPARE(shot.pixelColor(385, 100), m_form->palette().color(QPalette::Window));
     }
 
-    // Self-sizing labels grow with their text; the fixed ones keep 41 pixels and cut the text.
-    void resultLabelsGrowOrCut() {
-        TForm1 form;
-        form.Label2->setText(QStringLiteral("12345678.123"));
-        form.Label7->setText(QStringLiteral("12345678.123"));
-        const QFontMetrics metrics(form.font());
-        QCOMPARE(form.Label2->geometry(),
-                 QRect(296, 104, metrics.horizontalAdvance(QStringLiteral("12345678.123")), 13));
-        QCOMPARE(form.Label7->geometry(), QRect(568, 102, 41, 17));
-    }
-
-    void rightToLeftLabelKeepsItsRightEdge() {
-        QWidget surface;
-        surface.setLayoutDirection(Qt::RightToLeft);
-        TLabel label(&surface);
-        label.setGeometry(296, 104, 6, 13);
-        label.setText(QStringLiteral("0"));
-        const int right = label.geometry().right();
-        label.setText(QStringLiteral("85.248"));
-        QCOMPARE(label.geometry().right(), right);
-        QCOMPARE(label.width(), QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("85.248")));
-    }
 };
 
 WINDOW_TEST_MAIN(TForm1LayoutTest)

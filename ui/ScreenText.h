@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QFont;
+
+// Texts that the program's boxes show in full must still fit on the screen, however long the
+// user's input made them.
+namespace ScreenText {
+
+// `text` broken into lines no wider than `room.width()` (at spaces where it can, anywhere where a
+// word alone is wider) and, when there are more lines than `room.height()` holds, its first and
+// last lines with a line of "…" between them. Line breaks in the result are "\n".
+QString Fit(const QString& text, const QFont& font, QSize room);
+
+// What Ctrl+C copies from a box: caption, text and button caption between divider lines, each
+// line ended by "\r\n", as desktop message boxes do.
+QString ClipboardText(const QString& caption, const QString& text, const QString& button);
+
+}  // namespace ScreenText

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+// What the window's two kinds of caption share: a plain-text QLabel (so screen readers get its
+// text, and a change of text is announced) that never takes the focus, is painted opaque on the
+// window's background, and refits itself whenever its text, font or reading direction changes.
+// Positions are never mirrored: under right-to-left reading a box that changes width keeps its
+// right edge, otherwise its left edge.
+class TCustomLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TCustomLabel(QWidget* parent = nullptr);
+
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize);
+
+    // The box as laid out; the fitted box grows or shrinks from it.
+    void setDesignedGeometry(const QRect& box);
+    QRect DesignedGeometry() const { return m_designed; }
+
+    // Hides QLabel::setText so that every change of text refits the box.
+    void setText(const QString& text);
+
+    // Fits the box to the text again; the window calls it once every control is in place, since
+    // what may hide a label is only known then.
+    void Refit() { Fit(); }
+
+protected:
+    // Sets the box to `width` x `height`, growing from the designed box's left edge, or its right
+    // edge under right-to-left reading.
+    void Resize(int width, int height);
+    virtual void Fit() = 0;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QRect m_designed;
+    bool m_autoSize = true;
+};
