@@ -19,8 +19,6 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // The calculation state of the window, for tests that check what the window shows against it.
-    const calc::TRebarCalc& Calc() const { return m_calc; }
     // The height of "0" in the window's font; the layout was drawn for 13.
     int TextHeight() const { return m_textHeight; }
 

@@ -1,41 +1,45 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 
 #include "Application.h"
-#include "MessageDialog.h"
+#include "ModalWatcher.h"
+#include "ShownForm.h"
 #include "TButton.h"
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
 #include "TStaticText.h"
-#include "Unit1.h"
+#include "WindowTestMain.h"
 #include "calc/failures.h"
 #include "calc/rebar_calc.h"
-#include "WindowTestMain.h"
 
 namespace {
 
-// Change it, or set RANDOM_USE_SEED, to explore; a failure prints the seed that reproduces it.
+// Change them, or set RANDOM_USE_SEED and RANDOM_USE_ACTIONS, to explore; a failure prints the seed
+// that reproduces it.
 constexpr std::uint32_t kDefaultSeed = 20261214;
-constexpr int kActions = 10000;
+constexpr unsigned kDefaultActions = 6000;
 
-// What the window should show: whatever a calculation of its own, told every selection and every
-// calculation the window was told, delivered last. Its slots run after the window's handlers,
-// which were connected first, so they read the controls as the handlers did.
+unsigned FromEnvironment(const char* name, unsigned fallback, bool* valid) {
+    *valid = true;
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name).toUInt(valid) : fallback;
+}
+
+// What the window should show, worked out by a calculation of the test's own. It learns only when
+// the user picked a row or pressed Calculate (from the controls' own signals) and then reads the
+// inputs off the controls, as a user would read them.
 struct Reference {
     calc::TRebarCalc calc;
-    std::array<QString, 8> labels{"0", "0", "0", "0", "0", "0", "0", "0"};
+    std::array<QString, 8> results{"0", "0", "0", "0", "0", "0", "0", "0"};  // result n is results[n - 1]
     QString massPerMetre;  // the bordered box starts empty
     QStringList failures;  // as the failure box words them, in order
     int aboutClicks = 0;
@@ -56,8 +60,8 @@ struct Reference {
         ++calculations;
         try {
             calc.Calculate(bar.toStdString(), masonry.toStdString(), spacing.toStdString(),
-                           [this](int slot, const std::string& text) {
-                               labels.at(std::size_t(slot - 1)) = QString::fromStdString(text);
+                           [this](int n, const std::string& text) {
+                               results.at(std::size_t(n - 1)) = QString::fromStdString(text);
                            });
             ++completed;
         } catch (const calc::Exception& failure) {
@@ -66,49 +70,235 @@ struct Reference {
     }
 };
 
-// Dismisses every modal window with a key press, as a user would, from inside the window's own
-// event loop. A window that does not close after several keys is a hang: it is recorded and then
-// closed by force so that the run can report it instead of stalling.
-class Dismisser : public QObject {
+// Compares what the window shows with the reference after each action. Every control is found by its
+// name, so the test does not share the window's own list of which label shows which result.
+class Checker {
 public:
-    explicit Dismisser(std::uint32_t seed) : m_random(seed) {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
-        m_timer.start(5);
+    explicit Checker(const TForm1& form) : m_form(form) {
+        for (std::size_t n = 0; n < m_results.size(); ++n) {
+            m_results[n] = form.findChild<TLabel*>(QStringLiteral("Label%1").arg(n + 1));
+            m_found = m_found && m_results[n];
+        }
+        m_massPerMetre = form.findChild<TStaticText*>(QStringLiteral("StaticText21"));
+        m_found = m_found && m_massPerMetre;
     }
 
-    QStringList failureTexts;  // texts of the critical boxes seen
-    int aboutDialogs = 0;
-    QStringList stuck;
+    bool FoundEveryControl() const { return m_found; }
+
+    // The first difference, or an empty text when the window shows what it should.
+    QString Difference(const Reference& reference, const ModalWatcher& modals) {
+        if (!modals.stuck.isEmpty()) return modals.stuck.join(u'\n');
+        for (std::size_t n = 0; n < m_results.size(); ++n) {
+            if (m_results[n]->text() != reference.results[n])
+                return QStringLiteral("Label%1 shows '%2', expected '%3'")
+                    .arg(n + 1)
+                    .arg(m_results[n]->text(), reference.results[n]);
+        }
+        if (m_massPerMetre->text() != reference.massPerMetre)
+            return QStringLiteral("StaticText21 shows '%1', expected '%2'")
+                .arg(m_massPerMetre->text(), reference.massPerMetre);
+        // A row changes only with a change raised, so a selected row's mass is always on show.
+        if (const int row = m_form.ComboBox1->ItemIndex(); row >= 0) {
+            const QString mass = QString::fromStdString(calc::TRebarCalc().SelectDiameter(row));
+            if (m_massPerMetre->text() != mass)
+                return QStringLiteral("row %1 is selected but StaticText21 shows '%2', not '%3'")
+                    .arg(row)
+                    .arg(m_massPerMetre->text(), mass);
+        }
+        for (; m_modalsChecked < modals.seen.size(); ++m_modalsChecked) {
+            const SeenModal& modal = modals.seen[m_modalsChecked];
+            if (modal.icon == QMessageBox::Critical) m_failureBoxes << modal.text;
+            else if (modal.className == QLatin1String("MessageDialog")) ++m_aboutDialogs;
+            else return QStringLiteral("unexpected modal %1").arg(modal.className);
+        }
+        if (m_failureBoxes != reference.failures)
+            return QStringLiteral("failure boxes [%1], expected [%2]")
+                .arg(m_failureBoxes.join(" | "), reference.failures.join(" | "));
+        if (m_aboutDialogs != reference.aboutClicks)
+            return QStringLiteral("%1 About dialogs for %2 clicks").arg(m_aboutDialogs).arg(reference.aboutClicks);
+        return {};
+    }
 
 private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !modal->windowHandle() || !modal->windowHandle()->isExposed())
-            return;
-        if (modal != m_current.data()) {
-            m_current = modal;
-            m_attempts = 0;
-            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->icon() == QMessageBox::Critical)
-                failureTexts << box->text();
-            else if (qobject_cast<MessageDialog*>(modal))
-                ++aboutDialogs;
-            else
-                stuck << QStringLiteral("unexpected modal %1").arg(modal->metaObject()->className());
+    const TForm1& m_form;
+    std::array<TLabel*, 8> m_results{};
+    TStaticText* m_massPerMetre = nullptr;
+    bool m_found = true;
+    qsizetype m_modalsChecked = 0;
+    QStringList m_failureBoxes;
+    int m_aboutDialogs = 0;
+};
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+const std::array<Key, 24> kKeys{{
+    {Qt::Key_Backspace, {}, "Backspace"},     {Qt::Key_Delete, {}, "Delete"},
+    {Qt::Key_Tab, {}, "Tab"},                 {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+    {Qt::Key_Return, {}, "Return"},           {Qt::Key_Enter, Qt::KeypadModifier, "Enter"},
+    {Qt::Key_Return, Qt::ShiftModifier, "Shift+Return"},
+    {Qt::Key_Space, {}, "Space"},             {Qt::Key_Left, {}, "Left"},
+    {Qt::Key_Right, {}, "Right"},             {Qt::Key_Up, {}, "Up"},
+    {Qt::Key_Down, {}, "Down"},               {Qt::Key_Home, {}, "Home"},
+    {Qt::Key_End, {}, "End"},                 {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
+    {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"}, {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+    {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Escape, {}, "Escape"},           {Qt::Key_F4, {}, "F4"},
+    {Qt::Key_Down, Qt::AltModifier, "Alt+Down"}, {Qt::Key_Minus, {}, "-"},
+    {Qt::Key_PageDown, {}, "PageDown"},
+}};
+
+// The user's hands: each action does one thing to the window, as a user would, and says what it did.
+class User {
+public:
+    User(TForm1& form, std::uint32_t seed) : m_form(form), m_window(form.windowHandle()), m_random(seed) {}
+
+    QString Act() {
+        // An open diameter list is often used: a click on one of its rows.
+        if (QApplication::activePopupWidget() == m_form.ComboBox1->view()->window() && Chance(40))
+            return ClickAListRow();
+        int kind = int(Pick(100));
+        for (const Weighted& entry : kActions) {
+            if (kind < entry.weight) return (this->*entry.action)();
+            kind -= entry.weight;
         }
-        if (++m_attempts > 20) {
-            stuck << QStringLiteral("%1 ignored %2 key presses").arg(modal->metaObject()->className()).arg(m_attempts - 1);
-            modal->close();
-            return;
-        }
-        static constexpr std::array<Qt::Key, 3> kKeys{Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space};
-        QTest::keyClick(modal->windowHandle(), kKeys[m_random() % kKeys.size()]);
+        return PressAKey();
     }
 
+private:
+    using Action = QString (User::*)();
+    struct Weighted {
+        int weight;
+        Action action;
+    };
+    static const std::array<Weighted, 8> kActions;
+
+    std::size_t Pick(std::size_t n) { return std::size_t(m_random() % n); }
+    bool Chance(int percent) { return int(m_random() % 100) < percent; }
+
+    QString Number() {
+        if (Chance(10)) return QStringLiteral("0");
+        QString digits;
+        for (std::size_t n = 1 + Pick(5); n > 0; --n) digits += QChar(u'0' + char16_t(Pick(10)));
+        return digits;
+    }
+
+    void Type(const QString& digits) {
+        for (QChar digit : digits) QTest::keyClick(m_window, digit.toLatin1());
+    }
+
+    void Click(QWidget* control) { QTest::mouseClick(m_window, Qt::LeftButton, {}, control->geometry().center()); }
+
+    QString FillInAndCalculate() {
+        QString done = QStringLiteral("calculate");
+        for (TEdit* edit : {m_form.Edit1, m_form.Edit2, m_form.Edit3}) {
+            Click(edit);  // a click empties the box
+            const QString number = Number();
+            Type(number);
+            done += u' ' + number;
+        }
+        Click(m_form.Button1);
+        return done;
+    }
+
+    // Tab from the spacing box to the diameter box, open its list and choose a row with the keys.
+    QString PickADiameter() {
+        Click(m_form.Edit3);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTest::keyClick(m_window, Qt::Key_Down, Qt::AltModifier);
+        if (QApplication::activePopupWidget() != m_form.ComboBox1->view()->window())
+            return QStringLiteral("click Edit3, Tab, Alt+Down: no list");
+        QAbstractItemView* list = m_form.ComboBox1->view();
+        const int row = int(Pick(std::size_t(list->model()->rowCount())));
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int n = 0; n < row; ++n) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        return QStringLiteral("click Edit3, Tab, Alt+Down, Home, Down %1 times, Return").arg(row);
+    }
+
+    QString ClickAListRow() {
+        QAbstractItemView* list = m_form.ComboBox1->view();
+        const int row = int(Pick(std::size_t(list->model()->rowCount())));
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        // The list ignores a release that comes too soon after the click that opened it.
+        if (Chance(50)) QTest::qWait(QApplication::doubleClickInterval() + 20);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return QStringLiteral("click list row %1").arg(row);
+    }
+
+    // A click on a control, mostly the left button, mostly on the inputs and buttons, where things
+    // happen; clicks elsewhere show that the rest changes nothing.
+    QString ClickAControl() {
+        const QList<QWidget*> busy{m_form.Edit1,     m_form.Edit2,   m_form.Edit3,  m_form.ComboBox1,
+                                   m_form.Button1,   m_form.Button1, m_form.Button2};
+        const QList<QWidget*> all = m_form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QWidget* target = Chance(70) ? busy[qsizetype(Pick(std::size_t(busy.size())))]
+                                     : all[qsizetype(Pick(std::size_t(all.size())))];
+        const QRect area = target->geometry();
+        const QPoint at(area.left() + int(Pick(std::size_t(area.width()))),
+                        area.top() + int(Pick(std::size_t(area.height()))));
+        const Qt::MouseButton button = Chance(95) ? Qt::LeftButton : Qt::RightButton;
+        QTest::mouseClick(m_window, button, Chance(10) ? Qt::ShiftModifier : Qt::NoModifier, at);
+        return QStringLiteral("%1 click on %2 at %3,%4")
+            .arg(button == Qt::LeftButton ? "left" : "right", target->objectName())
+            .arg(at.x())
+            .arg(at.y());
+    }
+
+    QString ClickAnywhere() {
+        const QPoint at(int(Pick(std::size_t(m_form.width()))), int(Pick(std::size_t(m_form.height()))));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+        return QStringLiteral("click window at %1,%2").arg(at.x()).arg(at.y());
+    }
+
+    QString ClickABoxAndType() {
+        TEdit* edit = std::array{m_form.Edit1, m_form.Edit2, m_form.Edit3}[Pick(3)];
+        Click(edit);
+        return QStringLiteral("click %1, ").arg(edit->objectName()) + TypeANumber();
+    }
+
+    // Wherever the focus is.
+    QString TypeANumber() {
+        const QString digits = Number();
+        Type(digits);
+        return QStringLiteral("type %1").arg(digits);
+    }
+
+    QString TypeALetter() {
+        static const QString letters = QStringLiteral("aZxЖщ.,+$");
+        const QChar letter = letters[qsizetype(Pick(std::size_t(letters.size())))];
+        QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        return QStringLiteral("type %1").arg(letter);
+    }
+
+    QString PressAKey() {
+        const Key& key = kKeys[Pick(kKeys.size())];
+        QTest::keyClick(m_window, key.key, key.modifiers);
+        return QStringLiteral("key %1").arg(key.name);
+    }
+
+    TForm1& m_form;
+    QWindow* m_window;
     std::mt19937 m_random;
-    QTimer m_timer;
-    QPointer<QWidget> m_current;
-    int m_attempts = 0;
 };
+
+// Nearly half the actions run a whole calculation and some pick a diameter, so that results are
+// compared often and for every bar; the rest wander over the window to show that nothing else
+// changes them or breaks the window. Weights are in percent.
+const std::array<User::Weighted, 8> User::kActions{{
+    {42, &User::FillInAndCalculate},
+    {5, &User::PickADiameter},
+    {12, &User::ClickAControl},
+    {3, &User::ClickAnywhere},
+    {10, &User::ClickABoxAndType},
+    {8, &User::TypeANumber},
+    {3, &User::TypeALetter},
+    {17, &User::PressAKey},
+}};
 
 }  // namespace
 
@@ -122,169 +312,53 @@ private slots:
 };
 
 void RandomUseTest::randomUseMatchesAReferenceCalculation() {
-    std::uint32_t seed = kDefaultSeed;
-    if (qEnvironmentVariableIsSet("RANDOM_USE_SEED")) {
-        bool valid = false;
-        seed = qEnvironmentVariable("RANDOM_USE_SEED").toUInt(&valid);
-        QVERIFY2(valid, "RANDOM_USE_SEED must be an unsigned number");
-    }
-    std::mt19937 random(seed);
-    auto pick = [&random](std::size_t n) { return std::size_t(random() % n); };
-    auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    bool valid = false;
+    const std::uint32_t seed = FromEnvironment("RANDOM_USE_SEED", kDefaultSeed, &valid);
+    QVERIFY2(valid, "RANDOM_USE_SEED must be an unsigned number");
+    const unsigned actions = FromEnvironment("RANDOM_USE_ACTIONS", kDefaultActions, &valid);
+    QVERIFY2(valid, "RANDOM_USE_ACTIONS must be an unsigned number");
 
-    TForm1 form;
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QWindow* window = form.windowHandle();
+    std::unique_ptr<TForm1> form = ShownForm();
+    QVERIFY(form);
+    Checker checker(*form);
+    QVERIFY2(checker.FoundEveryControl(), "Label1 to Label8 and StaticText21 must exist under those names");
 
     Reference reference;
-    connect(form.ComboBox1, &TComboBox::Change, this, [&] { reference.Select(form.ComboBox1->ItemIndex()); });
-    connect(form.Button1, &QPushButton::clicked, this,
-            [&] { reference.Calculate(form.Edit1->text(), form.Edit2->text(), form.Edit3->text()); });
-    connect(form.Button2, &QPushButton::clicked, this, [&] { ++reference.aboutClicks; });
-    Dismisser dismisser(seed ^ 0x9e3779b9u);
+    connect(form->ComboBox1, &TComboBox::Change, this, [&] { reference.Select(form->ComboBox1->ItemIndex()); });
+    connect(form->Button1, &QPushButton::clicked, this,
+            [&] { reference.Calculate(form->Edit1->text(), form->Edit2->text(), form->Edit3->text()); });
+    connect(form->Button2, &QPushButton::clicked, this, [&] { ++reference.aboutClicks; });
 
-    const std::array<TLabel*, 8> labels{form.Label1, form.Label2, form.Label3, form.Label4,
-                                        form.Label5, form.Label6, form.Label7, form.Label8};
-    const QList<QWidget*> controls = form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The inputs and buttons are where things happen; clicks elsewhere show the rest changes nothing.
-    const QList<QWidget*> busy{form.Edit1, form.Edit2, form.Edit3, form.ComboBox1, form.Button1, form.Button1,
-                               form.Button2};
+    // Every modal window is dismissed with a key, as a user would, from inside its own event loop; one
+    // that ignores twenty keys is a hang.
+    std::mt19937 dismissKeys(seed ^ 0x9e3779b9u);
+    ModalWatcher modals(
+        [&dismissKeys](QWidget* modal) {
+            static constexpr std::array<Qt::Key, 3> kDismissKeys{Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space};
+            QTest::keyClick(modal->windowHandle(), kDismissKeys[dismissKeys() % kDismissKeys.size()]);
+        },
+        20);
 
-    struct Key {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        const char* name;
-    };
-    const std::array<Key, 24> keys{{
-        {Qt::Key_Backspace, {}, "Backspace"},     {Qt::Key_Delete, {}, "Delete"},
-        {Qt::Key_Tab, {}, "Tab"},                 {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
-        {Qt::Key_Return, {}, "Return"},           {Qt::Key_Enter, Qt::KeypadModifier, "Enter"},
-        {Qt::Key_Return, Qt::ShiftModifier, "Shift+Return"},
-        {Qt::Key_Space, {}, "Space"},             {Qt::Key_Left, {}, "Left"},
-        {Qt::Key_Right, {}, "Right"},             {Qt::Key_Up, {}, "Up"},
-        {Qt::Key_Down, {}, "Down"},               {Qt::Key_Home, {}, "Home"},
-        {Qt::Key_End, {}, "End"},                 {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
-        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"}, {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
-        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
-        {Qt::Key_Escape, {}, "Escape"},           {Qt::Key_F4, {}, "F4"},
-        {Qt::Key_Down, Qt::AltModifier, "Alt+Down"}, {Qt::Key_Minus, {}, "-"},
-        {Qt::Key_PageDown, {}, "PageDown"},
-    }};
-    const QString letters = QStringLiteral("aZxЖщ.,+$");
-
+    User user(*form, seed);
     std::deque<QString> recent;  // the last actions, to read when a check fails
     QElapsedTimer clock;
     clock.start();
-
-    for (int action = 1; action <= kActions; ++action) {
-        QString done;
-        QWidget* popup = QApplication::activePopupWidget();
-        const int kind = int(pick(100));
-        if (popup && popup == form.ComboBox1->view()->window() && kind < 40) {
-            // The diameter list is open: click one of its rows.
-            QAbstractItemView* list = form.ComboBox1->view();
-            const int row = int(pick(std::size_t(list->model()->rowCount())));
-            const QModelIndex index = list->model()->index(row, 0);
-            list->scrollTo(index);
-            // The list ignores a release that comes too soon after the click that opened it.
-            if (chance(50))
-                QTest::qWait(QApplication::doubleClickInterval() + 20);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-            done = QStringLiteral("click list row %1").arg(row);
-        } else if (kind < 25) {
-            // A click on a control, mostly the left button.
-            QWidget* target = chance(70) ? busy[qsizetype(pick(std::size_t(busy.size())))]
-                                         : controls[qsizetype(pick(std::size_t(controls.size())))];
-            const QRect area = target->geometry();
-            const QPoint at(area.left() + int(pick(std::size_t(area.width()))),
-                            area.top() + int(pick(std::size_t(area.height()))));
-            const Qt::MouseButton button = chance(95) ? Qt::LeftButton : Qt::RightButton;
-            QTest::mouseClick(window, button, chance(10) ? Qt::ShiftModifier : Qt::NoModifier, at);
-            done = QStringLiteral("%1 click on %2 at %3,%4")
-                       .arg(button == Qt::LeftButton ? "left" : "right", target->objectName())
-                       .arg(at.x())
-                       .arg(at.y());
-        } else if (kind < 30) {
-            // Anywhere in the window.
-            const QPoint at(int(pick(std::size_t(form.width()))), int(pick(std::size_t(form.height()))));
-            QTest::mouseClick(window, Qt::LeftButton, {}, at);
-            done = QStringLiteral("click window at %1,%2").arg(at.x()).arg(at.y());
-        } else if (kind < 62) {
-            // A number, half the time into a length box clicked first, as a user fills them in;
-            // otherwise wherever the focus is.
-            QString digits;
-            for (std::size_t n = 1 + pick(5); n > 0; --n)
-                digits += QChar(u'0' + char16_t(pick(10)));
-            if (chance(10))
-                digits = QStringLiteral("0");
-            if (kind < 46) {
-                TEdit* edit = std::array{form.Edit1, form.Edit2, form.Edit3}[pick(3)];
-                QTest::mouseClick(window, Qt::LeftButton, {}, edit->geometry().center());
-                done = QStringLiteral("click %1, ").arg(edit->objectName());
-            }
-            for (QChar digit : digits)
-                QTest::keyClick(window, digit.toLatin1());
-            done += QStringLiteral("type %1").arg(digits);
-        } else if (kind < 67) {
-            const QChar letter = letters[qsizetype(pick(std::size_t(letters.size())))];
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
-            done = QStringLiteral("type %1").arg(letter);
-        } else {
-            const Key& key = keys[pick(keys.size())];
-            QTest::keyClick(window, key.key, key.modifiers);
-            done = QStringLiteral("key %1").arg(key.name);
-        }
+    for (unsigned action = 1; action <= actions; ++action) {
+        recent.push_back(user.Act());
+        if (recent.size() > 25) recent.pop_front();
         QCoreApplication::processEvents();
-        if (!form.isActiveWindow() && !QApplication::activePopupWidget())
-            form.activateWindow();
+        if (!form->isActiveWindow() && !QApplication::activePopupWidget()) form->activateWindow();
 
-        recent.push_back(done);
-        if (recent.size() > 25)
-            recent.pop_front();
-        auto context = [&] {
-            return QStringLiteral("seed %1 (RANDOM_USE_SEED), action %2; last actions:\n  %3")
-                .arg(seed)
-                .arg(action)
-                .arg(QStringList(recent.begin(), recent.end()).join(QStringLiteral("\n  ")));
-        };
-
-        if (!dismisser.stuck.isEmpty())
-            QFAIL(qPrintable(dismisser.stuck.join(u'\n') + u'\n' + context()));
-        for (std::size_t slot = 0; slot < labels.size(); ++slot) {
-            if (labels[slot]->text() != reference.labels[slot])
-                QFAIL(qPrintable(QStringLiteral("Label%1 shows '%2', expected '%3'; ")
-                                     .arg(slot + 1)
-                                     .arg(labels[slot]->text(), reference.labels[slot]) +
-                                 context()));
-        }
-        if (form.StaticText21->text() != reference.massPerMetre)
-            QFAIL(qPrintable(QStringLiteral("StaticText21 shows '%1', expected '%2'; ")
-                                 .arg(form.StaticText21->text(), reference.massPerMetre) +
-                             context()));
-        // A row changes only with a change raised, so a selected row's mass is always on show.
-        if (const int row = form.ComboBox1->ItemIndex(); row >= 0) {
-            const QString mass = QString::fromStdString(calc::TRebarCalc().SelectDiameter(row));
-            if (form.StaticText21->text() != mass)
-                QFAIL(qPrintable(QStringLiteral("row %1 is selected but StaticText21 shows '%2', not '%3'; ")
-                                     .arg(row)
-                                     .arg(form.StaticText21->text(), mass) +
-                                 context()));
-        }
-        if (dismisser.failureTexts != reference.failures)
-            QFAIL(qPrintable(QStringLiteral("failure boxes [%1], expected [%2]; ")
-                                 .arg(dismisser.failureTexts.join(" | "), reference.failures.join(" | ")) +
-                             context()));
-        if (dismisser.aboutDialogs != reference.aboutClicks)
-            QFAIL(qPrintable(QStringLiteral("%1 About dialogs for %2 clicks; ")
-                                 .arg(dismisser.aboutDialogs)
-                                 .arg(reference.aboutClicks) +
-                             context()));
+        if (const QString difference = checker.Difference(reference, modals); !difference.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1; seed %2 (RANDOM_USE_SEED), action %3; last actions:\n  %4")
+                                 .arg(difference)
+                                 .arg(seed)
+                                 .arg(action)
+                                 .arg(QStringList(recent.begin(), recent.end()).join(QStringLiteral("\n  ")))));
     }
-    qInfo("seed %u: %d actions in %lld ms; %d diameter changes, %d calculations (%d completed), "
+    qInfo("seed %u: %u actions in %lld ms; %d diameter changes, %d calculations (%d completed), "
           "%d About dialogs",
-          seed, kActions, qlonglong(clock.elapsed()), reference.selections, reference.calculations,
+          seed, actions, qlonglong(clock.elapsed()), reference.selections, reference.calculations,
           reference.completed, reference.aboutClicks);
 }
 

@@ -201,7 +201,6 @@ private slots:
     void pickingADiameterShowsItsMassPerMetre() {
         PickRow(QStringLiteral("6"));
         QCOMPARE(m_form->StaticText21->text(), Shown("0.222"));
-        QCOMPARE(m_form->Calc().MassPerMetre(), 0.222);
         PickRow(QStringLiteral("20"));
         QCOMPARE(m_form->StaticText21->text(), Shown("2.466"));
         // The last row lies below the eight the list shows: opened from the keyboard, End, Enter.
@@ -217,17 +216,17 @@ private slots:
         QCOMPARE(m_form->StaticText21->text(), Shown("9.865"));
     }
 
-    // The label texts are what the calculation delivered for its slots, read back from its state.
-    void labelsFollowTheCalculationState() {
-        EnterWorkedExample();
+    // Each box feeds its own input: the three lengths differ, so reading one from another's box
+    // would change the results.
+    void eachBoxFeedsItsOwnInput() {
+        ClickAndType(m_form->Edit1, QStringLiteral("5000"));
+        ClickAndType(m_form->Edit2, QStringLiteral("2400"));
+        ClickAndType(m_form->Edit3, QStringLiteral("300"));
         PickRow(QStringLiteral("10"));
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-        QCOMPARE(m_form->Calc().Spacing(), 200);
-        QCOMPARE(m_form->Calc().MasonryLength(), 3000);
-        QCOMPARE(m_form->Calc().BarLength(), 6000);
-        QCOMPARE(Labels()[0], Shown("15"));
         QCOMPARE(m_form->StaticText21->text(), Shown("0.617"));
-        QCOMPARE(Labels()[2], Shown("3.702"));
+        QCOMPARE(Labels(), (QStringList{Shown("8"), Shown("9"), Shown("3.085"), Shown("27.765"), Shown("7"),
+                                        Shown("21.595"), Shown("8"), Shown("24.68")}));
     }
 };
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWindow>
 
-ModalWatcher::ModalWatcher(Action act) : m_act(std::move(act)) {
+ModalWatcher::ModalWatcher(Action act, int attempts) : m_act(std::move(act)), m_maxAttempts(attempts) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
     m_timer.start(10);
 }
@@ -18,9 +18,21 @@ void ModalWatcher::ClickOk(QWidget* modal) {
 
 void ModalWatcher::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_handled.data()) return;
-    if (!modal->isVisible() || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    if (!modal || !modal->isVisible() || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    if (modal == m_handled.data()) {
+        if (m_attempts < m_maxAttempts) {
+            ++m_attempts;
+            Act(modal);
+        } else if (m_maxAttempts > 1) {
+            stuck << QStringLiteral("%1 stayed open after %2 attempts to dismiss it")
+                         .arg(QString::fromLatin1(modal->metaObject()->className()))
+                         .arg(m_attempts);
+            modal->close();
+        }
+        return;
+    }
     m_handled = modal;
+    m_attempts = 1;
     SeenModal record;
     record.className = QString::fromLatin1(modal->metaObject()->className());
     record.title = modal->windowHandle()->title();
@@ -32,6 +44,10 @@ void ModalWatcher::Poll() {
         record.buttonCount = box->buttons().size();
     }
     seen.append(record);
+    Act(modal);
+}
+
+void ModalWatcher::Act(QWidget* modal) {
     QPointer<QWidget> shown(modal);
     if (m_act) m_act(modal);
     else ClickOk(modal);

@@ -21,20 +21,28 @@ struct SeenModal {
 // in), records it and lets `act` dismiss it the way a user would. By default a message box is
 // dismissed with a mouse click on its OK button. The timer dies with the watcher, so it never fires
 // into the next test.
+//
+// With more than one attempt, a window still open at a later poll gets `act` again (an action that
+// may or may not close it, such as a random key), and one that outlasts every attempt is a hang: it
+// is recorded in `stuck` and closed, so the test can report it instead of stalling.
 class ModalWatcher : public QObject {
 public:
     using Action = std::function<void(QWidget*)>;
 
-    explicit ModalWatcher(Action act = {});
+    explicit ModalWatcher(Action act = {}, int attempts = 1);
 
     QList<SeenModal> seen;
+    QStringList stuck;
 
     static void ClickOk(QWidget* modal);
 
 private:
     void Poll();
+    void Act(QWidget* modal);
 
     Action m_act;
+    int m_maxAttempts;
+    int m_attempts = 0;  // on the window last handled
     QTimer m_timer;
     QPointer<QWidget> m_handled;
 };
