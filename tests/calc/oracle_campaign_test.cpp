@@ -26,7 +26,7 @@
 #include "calc/failures.h"
 #include "calc/number_text.h"
 #include "calc/rebar_calc.h"
-#include "tests/reference/long_double_calc.h"
+#include "long_double_calc.h"
 
 #if defined(CALC_HAVE_LONG_DOUBLE_REFERENCE)
 
