@@ -181,6 +181,11 @@ TEST(FormatGeneral, WritesExtremesOfTheExtendedRange) {
     Extended smallestNormal;
     mpfr_set_ui_2exp(smallestNormal.RawForWrite(), 1, -16382, MPFR_RNDN);
     EXPECT_EQ(calc::FormatGeneral(smallestNormal), "3.36210314311209E-4932");
+    // Far down the range the decimal exponent estimate can be one too high: a leading zero takes
+    // one of the fifteen digit places, as on the hardware.
+    Extended estimateTooHigh;
+    mpfr_set_ui_2exp(estimateTooHigh.RawForWrite(), 1, -16374, MPFR_RNDN);
+    EXPECT_EQ(calc::FormatGeneral(estimateTooHigh), "0.8606984046367E-4929");
 }
 
 TEST(FormatGeneral, WritesAMultiByteSeparatorAsUtf8) {
