@@ -18,7 +18,7 @@
 #include "calc/extended.h"
 #include "calc/number_text.h"
 #include "calc/rebar_calc.h"
-#include "tests/reference/long_double_calc.h"
+#include "long_double_calc.h"
 
 // Every heap allocation in the process is counted, so each benchmark can report how many its work
 // costs per call: the hot path should need none beyond result texts too long for the short-string

@@ -135,9 +135,21 @@ std::string FormatGeneral(const Extended& value) {
     // Zero and the denormals (biased exponent field 0) both read as zero.
     if (value.IsZero() || mpfr_get_exp(value.Raw()) < kMinNormalExponent) return "0";
 
-    // MPFR's exponent counts a significand in [0.5, 1); the hardware's biased field counts [1, 2).
-    const long biasedExponent = static_cast<long>(mpfr_get_exp(value.Raw())) - 1 + 16383;
-    int exponent = static_cast<int>(((biasedExponent - 16383) * 19728) >> 16) + 1;
+    // The decimal exponent is estimated from the binary one alone: |value| in [2^e, 2^(e+1)) has
+    // about floor(e * log10 2) + 1 digits before the point, with log10 2 taken as 19728 / 2^16
+    // (0.3010254, a little below 0.3010300) and the shift rounding towards minus infinity. The
+    // hardware routine this reproduces reads e from its biased exponent field; here it comes from
+    // MPFR's exponent, which counts a significand in [0.5, 1) rather than [1, 2), hence the - 1.
+    //
+    // The value is then scaled by 10^(18 - estimate) to eighteen digits. A binade can hold one more
+    // power of ten than its bottom shows, and the low constant makes the estimate one short for some
+    // binades with e >= 681: either way the scaled value reaches 10^18 (never 10^19) and the loop
+    // below takes a tenth. The low constant also makes the estimate one too high for some binades
+    // with e <= -681, and there the values below the binade's power of ten scale to under 10^17:
+    // their text starts with a zero that takes one of the fifteen digit places
+    // ("0.8606984046367E-4929" for 2^-16374). The hardware writes the same, so it stays.
+    const long binaryExponent = static_cast<long>(mpfr_get_exp(value.Raw())) - 1;
+    int exponent = static_cast<int>((binaryExponent * 19728) >> 16) + 1;
 
     Extended scaled = value.Abs();
     const int shift = 18 - exponent;

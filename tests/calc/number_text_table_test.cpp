@@ -5,6 +5,7 @@
 #include <ostream>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "calc/extended.h"
 #include "calc/failures.h"
@@ -76,13 +77,21 @@ TEST(ParseInt32, QuotesTextWithAnEmbeddedNulWhole) {
     }
 }
 
-TEST(ParseInt32, FailureIsAConvertErrorOnly) {
+// Every failure is a calc::Exception, which the window's failure reporter shows; a conversion failure
+// is not an arithmetic one, and the arithmetic ones share EMathError.
+static_assert(std::is_base_of_v<calc::Exception, calc::EConvertError>);
+static_assert(!std::is_base_of_v<calc::EMathError, calc::EConvertError>);
+static_assert(std::is_base_of_v<calc::EExternal, calc::EMathError>);
+static_assert(std::is_base_of_v<calc::EMathError, calc::EZeroDivide>);
+static_assert(std::is_base_of_v<calc::EMathError, calc::EInvalidOp>);
+static_assert(std::is_base_of_v<calc::EMathError, calc::EOverflow>);
+
+TEST(ParseInt32, FailureWhatIsItsMessage) {
     try {
         (void)calc::ParseInt32("abc");
         FAIL() << "no failure raised";
     } catch (const calc::EConvertError& failure) {
         EXPECT_STREQ(failure.what(), failure.Message().c_str());
-        EXPECT_EQ(dynamic_cast<const calc::EMathError*>(&failure), nullptr);
     }
 }
 
@@ -181,6 +190,11 @@ TEST(FormatGeneral, WritesExtremesOfTheExtendedRange) {
     Extended smallestNormal;
     mpfr_set_ui_2exp(smallestNormal.RawForWrite(), 1, -16382, MPFR_RNDN);
     EXPECT_EQ(calc::FormatGeneral(smallestNormal), "3.36210314311209E-4932");
+    // Far down the range the decimal exponent estimate can be one too high: a leading zero takes
+    // one of the fifteen digit places, as on the hardware.
+    Extended estimateTooHigh;
+    mpfr_set_ui_2exp(estimateTooHigh.RawForWrite(), 1, -16374, MPFR_RNDN);
+    EXPECT_EQ(calc::FormatGeneral(estimateTooHigh), "0.8606984046367E-4929");
 }
 
 TEST(FormatGeneral, WritesAMultiByteSeparatorAsUtf8) {
@@ -199,14 +213,6 @@ TEST(Extended, RaisesTheHardwareFailureKinds) {
     mpfr_set_ui_2exp(huge.RawForWrite(), 1, 16383, MPFR_RNDN);
     EXPECT_THAT([&] { (void)(huge * huge); }, ThrowsMessage<calc::EOverflow>("Floating point overflow"));
     EXPECT_THAT([&] { (void)huge.ToDouble(); }, ThrowsMessage<calc::EOverflow>("Floating point overflow"));
-}
-
-TEST(Extended, FailureKindsDeriveAsDeclared) {
-    try {
-        throw calc::EZeroDivide();
-    } catch (const calc::EExternal& failure) {
-        EXPECT_NE(dynamic_cast<const calc::EMathError*>(&failure), nullptr);
-    }
 }
 
 TEST(Extended, RoundsAQuotientTwiceOnTheWayToADouble) {

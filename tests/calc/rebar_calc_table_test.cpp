@@ -123,7 +123,7 @@ TEST_F(RebarCalcTest, SelectDiameterWritesTheLocaleSeparator) {
 
 TEST_F(RebarCalcTest, TableRowsMatchTheDiameterList) {
     const char* diameters[] = {"6", "8", "10", "12", "14", "16", "18", "20", "22", "25", "28", "32", "36", "40"};
-    ASSERT_EQ(calc::RebarMassTable.size(), std::size(diameters));
+    static_assert(calc::RebarMassTable.size() == std::size(diameters));
     for (std::size_t i = 0; i < calc::RebarMassTable.size(); ++i) {
         EXPECT_EQ(calc::RebarMassTable[i].diameter, diameters[i]);
     }

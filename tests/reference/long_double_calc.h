@@ -6,6 +6,20 @@
 // each result is rounded once, in registers as in memory. Where the three trapping conditions are
 // checked, the operands and the result go through volatiles, so the compiler can neither fold the
 // operation nor move it away from the status word reads that stand in for the hardware traps.
+//
+// What a comparison with it checks independently, and what it does not:
+// - The arithmetic is checked independently. Each operation, each store to double and each rounding
+//   to an integer is the hardware's own, sharing no code with the engine's MPFR imitation, so the
+//   results and the failure raised (division by zero, invalid operation, overflow) are the truth.
+// - The number text is not. FormatGeneral below repeats the engine's algorithm step by step: the
+//   decimal exponent estimate, the scaling by the same three power-of-ten tables in the same order,
+//   the rounding to eighteen digits and then to fifteen on the sixteenth. Only the arithmetic under
+//   it is the hardware's, so a comparison shows that the engine's arithmetic gives the same digits,
+//   while a mistake in the algorithm itself, made on both sides, goes unseen; the expected texts in
+//   tests/calc/number_text_table_test.cpp are what check the algorithm.
+// - ParseInt32 is calc's own, called by both sides, so only the table tests and the fuzzer check it.
+//   The step order of the calculation and the bar table are written out again here, so a change to
+//   either in calc shows up.
 
 #include <cfloat>
 
@@ -54,6 +68,15 @@ inline void RaiseFromFlags() {
     if (raised & FE_INVALID) throw calc::EInvalidOp();
     if (raised & FE_DIVBYZERO) throw calc::EZeroDivide();
     if (raised & FE_OVERFLOW) throw calc::EOverflow();
+}
+
+// Whether long double arithmetic really has the 64-bit significand at run time. The compiler's
+// format says nothing about the machine the code runs on: an emulator such as valgrind runs x87
+// instructions with a 53-bit significand, and then 1 + 2^-63 rounds back to 1.
+inline bool HardwareHasExtendedFormat() {
+    volatile long double one = 1;
+    volatile long double last = 0x1p-63L;
+    return one + last != one;
 }
 
 enum class Op { Add, Subtract, Multiply, Divide };
