@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build test test-main test-sanitize test-fuzz run fuzz bench screenshot startup-bench clean
+.PHONY: all deps configure build test test-main test-sanitize test-fuzz run package fuzz bench screenshot startup-bench clean
 
 all: build
 
@@ -45,6 +45,10 @@ bench: build
 
 run: build
 	@scripts/run.sh $(BUILD)/bin/rebarcalc
+
+# The Debian package, $(BUILD)/rebarcalc_<version>_<architecture>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # The README's picture, taken from the real program under Xvfb.
 screenshot: build

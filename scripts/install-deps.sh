@@ -14,12 +14,20 @@ packages=(
   desktop-file-utils
   qt6-translations-l10n
   dbus at-spi2-core python3-pyatspi
+  qt6-wayland weston
+  dpkg-dev file lintian appstream
 )
 
+# One query for all of them. A package may be installed for several architectures (an arm64
+# libmpfr-dev beside the amd64 one); only the copy for this machine's architecture counts, or the
+# one for all architectures. Querying "pkg:arch" instead would miss the Architecture: all packages.
+arch=$(dpkg --print-architecture)
+installed=$(dpkg-query -W -f='${Package}\t${Architecture}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for pkg in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$pkg")
+  awk -F '\t' -v pkg="$pkg" -v arch="$arch" \
+      '$1 == pkg && ($2 == arch || $2 == "all") && $3 == "install ok installed" { found = 1 }
+       END { exit !found }' <<<"$installed" || missing+=("$pkg")
 done
 
 if ((${#missing[@]} == 0)); then

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts a headless Weston on a private runtime directory, runs COMMAND as a native Wayland client
+# of it, stops Weston and exits with COMMAND's exit code; 77 when Weston cannot start here.
+#
+#   run_in_weston.sh COMMAND [ARGS...]
+set -uo pipefail
+
+skip=77
+if ! command -v weston >/dev/null 2>&1; then
+  echo "SKIP: weston is not installed, so there is no Wayland compositor to test on"
+  exit $skip
+fi
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+socket=wayland-test
+weston_pid=
+stop_weston() {
+  if [[ -n $weston_pid ]] && kill -0 "$weston_pid" 2>/dev/null; then
+    kill -TERM "$weston_pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$weston_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$weston_pid" 2>/dev/null
+    wait "$weston_pid" 2>/dev/null
+  fi
+  rm -rf "$runtime"
+}
+trap stop_weston EXIT
+
+# Nothing from the caller's session may leak in: no X display to fall back to, no other compositor.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET
+export XDG_RUNTIME_DIR=$runtime
+weston --backend=headless-backend.so --socket=$socket --idle-time=0 --width=1280 --height=1024 \
+       --log="$runtime/weston.log" &
+weston_pid=$!
+
+for _ in $(seq 100); do
+  [[ -S $runtime/$socket ]] && break
+  kill -0 "$weston_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -S $runtime/$socket ]]; then
+  echo "SKIP: headless Weston did not start; its log:"
+  cat "$runtime/weston.log" 2>/dev/null
+  exit $skip
+fi
+
+# A headless Weston has no seat. Qt 6.4's client for Weston's text-input protocol then dereferences
+# the missing input device as soon as a line edit is clicked, so the clients use the compose input
+# context, which is Qt's default on X11 and needs nothing from the compositor.
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose timeout --kill-after=5 120 "$@"
+status=$?
+if ((status == 124)); then
+  echo "FAIL: $1 did not finish within 120 s"
+fi
+if ((status != 0)); then
+  echo "--- Weston's log:"
+  cat "$runtime/weston.log"
+fi
+exit $status

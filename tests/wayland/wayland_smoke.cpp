@@ -1,0 +1,70 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+
+#include "Application.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TEdit.h"
+#include "TLabel.h"
+#include "TStaticText.h"
+#include "Unit1.h"
+
+// The window as a native Wayland client: shown by the compositor and calculating the worked example
+// as on X11. Only the window's position is the compositor's to choose there.
+class WaylandSmokeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExample() {
+        // Qt falls back to no other platform when one is named, but the name is checked all the same:
+        // the point is that no X server takes part.
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        for (auto [edit, text] : {std::pair{form.Edit1, "6000"}, {form.Edit2, "3000"}, {form.Edit3, "200"}}) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QCOMPARE(edit->text(), QString());
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+
+        // The list opens as a Wayland popup of the window; a click on its row picks it.
+        TComboBox* list = form.ComboBox1;
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        // Qt ignores a release that follows the opening click within a double-click interval.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QModelIndex row = view->model()->index(list->findText(QStringLiteral("12")), 0);
+        QVERIFY(row.isValid());
+        view->scrollTo(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(list->currentText(), QStringLiteral("12"));
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        QCOMPARE(form.StaticText21->text(), QStringLiteral("0.888"));
+        const QStringList expected{"15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"};
+        QStringList shown;
+        for (TLabel* label : {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5, form.Label6,
+                              form.Label7, form.Label8})
+            shown << label->text();
+        QCOMPARE(shown, expected);
+
+        form.close();
+        QTRY_VERIFY(!form.isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Application::Initialize(app);
+    WaylandSmokeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "wayland_smoke.moc"
