@@ -325,8 +325,8 @@ def main():
 
     events_before_press = len(events)
     press(button)
-    # Results are final once every label outside the tree of fillers reads what it should; the
-    # labels themselves are looked up again, since the tree may change when texts change.
+    # Wait until every result reads what it should (or the time is up, and the checks below say
+    # what was seen instead); then look the objects up again, since self-sizing moves edges.
     wait_for(lambda: all((window.at(designed, TEXT_ROLES) is not None and
                           window.at(designed, TEXT_ROLES).name == text) for _, designed, text, _ in RESULTS),
              EVENT_TIMEOUT)
@@ -378,15 +378,14 @@ def main():
 
     changed = {}
     for event_type, path, _ in events[events_before_press:]:
-        changed.setdefault(path, set()).add(event_type.split(":")[1] + ":" + event_type.split(":")[2]
-                                            if event_type.count(":") >= 2 else event_type)
+        changed.setdefault(path, set()).add(event_type)
     for name, designed, _, _ in RESULTS:
         node = window.at(designed)
         raised = changed.get(node.path, set()) if node is not None else set()
         check(bool(raised), "%s raised a name or text change during the calculation" % name,
               "events from it: none; %d events in all from %d objects" % (
                   len(events) - events_before_press, len(changed)))
-    mass_events = {t for t, path, _ in events[:events_before_press] if same_path(path, mass)}
+    mass_events = {t for t, path, _ in events[:events_before_press] if mass is not None and path == mass.path}
     check(bool(mass_events), "StaticText21 raised a name or text change when the diameter was picked",
           "events before the press: %r" % [(t, p) for t, p, _ in events[:events_before_press]])
 
@@ -396,10 +395,6 @@ def main():
         return 1
     print("a11y: all checks passed")
     return 0
-
-
-def same_path(path, node):
-    return node is not None and path == node.path
 
 
 if __name__ == "__main__":
