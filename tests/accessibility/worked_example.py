@@ -1,0 +1,401 @@
+"""Reads the calculator window out of process, as a screen reader does, over AT-SPI.
+
+Drives the worked example through the accessibility interfaces only (texts set through
+EditableText, the diameter picked through the combo box's list, the button pressed through its
+action) and then checks what a screen reader would find: every result with its exact text and a
+description made of its captions, the captions linked to what they label, a window that is a
+window, no unnamed control or filler, and a change event for every result that changed.
+
+Each check prints PASS or FAIL with what was seen; the exit status is 1 when any check failed.
+Run by run_with_atspi.sh, which provides the buses and starts the program.
+"""
+
+import ctypes
+import ctypes.util
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP_NAME = "rebarcalc"
+WINDOW_TITLE = "Расчет арматуры"
+APP_TIMEOUT = 20.0
+EVENT_TIMEOUT = 5.0
+
+# The window's designed client width; positions below are designed client coordinates, which the
+# program scales with its font.
+DESIGNED_WIDTH = 641
+
+# name, designed top-left, text after the worked example, description from its captions
+RESULTS = [
+    ("Label1", (296, 80), "15", "Дк/Шаг"),
+    ("Label2", (296, 104), "16", "Арматура +1, Кол-во армат., шт."),
+    ("Label3", (296, 128), "5.328", "Арматура +1, Вес 1 прута, кг"),
+    ("Label4", (296, 152), "85.248", "Арматура +1, Вес всей арм., кг"),
+    ("Label5", (488, 104), "14", "Арматура -1, Кол-во армат., шт."),
+    ("Label6", (488, 152), "74.592", "Арматура -1, Вес всей арм., кг"),
+    ("Label7", (568, 102), "15", "Арматура, Кол-во армат., шт."),
+    ("Label8", (568, 152), "79.92", "Арматура, Вес всей арм., кг"),
+]
+MASS_PER_METRE = ("StaticText21", (88, 152), "0.888", "Вес 1 п.м.")
+
+# caption name, its designed top-left, its text, and the control it labels
+CAPTIONS = [
+    ("StaticText22", (24, 152), "Вес 1 п.м.", "StaticText21"),
+    ("StaticText20", (24, 122), "AIII", "ComboBox1"),
+]
+
+# The seven decorative rectangles: left, top, width, height.
+SHAPES = [
+    ("Shape1", (0, 0, 641, 9)),
+    ("Shape2", (0, 0, 9, 185)),
+    ("Shape3", (0, 176, 641, 9)),
+    ("Shape4", (632, 0, 9, 177)),
+    ("Shape5", (384, 56, 1, 113)),
+    ("Shape6", (561, 56, 1, 113)),
+    ("Shape7", (224, 72, 401, 1)),
+]
+
+TEXT_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC}
+WINDOW_ROLES = {pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW}
+
+failures = []
+
+
+def check(ok, what, seen=""):
+    print(("PASS " if ok else "FAIL ") + what + ("" if ok or not seen else " -- " + seen), flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def abort(message):
+    print("FAIL " + message, flush=True)
+    print("a11y: stopped early, %d check(s) failed" % (len(failures) + 1), file=sys.stderr)
+    sys.exit(1)
+
+
+def pump(seconds):
+    """Lets pending AT-SPI events reach their listeners for the given time."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        pump(0.1)
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
+# Whole-screen coordinates, made relative to the window here: what toolkits report for window
+# coordinates varies.
+window_origin = (0, 0)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x - window_origin[0], box.y - window_origin[1], box.width, box.height
+
+
+def describe(node):
+    if node is None:
+        return "nothing"
+    states = node.getState()
+    return "role=%s name=%r description=%r text=%r extents=%r%s" % (
+        node.getRoleName(), node.name, node.description, text_of(node), extents(node),
+        " focusable" if states.contains(pyatspi.STATE_FOCUSABLE) else "")
+
+
+def same(a, b):
+    return a is not None and b is not None and a.path == b.path
+
+
+def find_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def look():
+        for app in desktop:
+            if app is not None and app.name == APP_NAME:
+                return app
+        return None
+
+    return wait_for(look, APP_TIMEOUT)
+
+
+def find_window(app):
+    def look():
+        for child in app:
+            if child is not None and child.name == WINDOW_TITLE:
+                return child
+        return None
+
+    return wait_for(look, APP_TIMEOUT)
+
+
+class Window:
+    """The window's accessible tree, with objects found by where they are drawn."""
+
+    def __init__(self, window):
+        global window_origin
+        self.window = window
+        box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        window_origin = (box.x, box.y)
+        width = box.width
+        self.scale = width / DESIGNED_WIDTH if width > 0 else 1.0
+        self.nodes = [n for n in descendants(window)]
+
+    def scaled(self, value):
+        return int(round(value * self.scale))
+
+    def at(self, designed_top_left, roles=None, tolerance=3):
+        """The object whose top-left corner is nearest the designed point, within a few pixels.
+
+        Roles narrow the search where a caption and its control share a corner."""
+        x, y = (self.scaled(v) for v in designed_top_left)
+        best, best_distance = None, None
+        for node in self.nodes:
+            if roles is not None and node.getRole() not in roles:
+                continue
+            nx, ny, width, height = extents(node)
+            if width <= 0 or height <= 0:
+                continue
+            distance = max(abs(nx - x), abs(ny - y))
+            if distance <= tolerance + self.scale and (best is None or distance < best_distance):
+                best, best_distance = node, distance
+        return best
+
+    def named(self, name, role):
+        matches = [n for n in self.nodes if n.name == name and n.getRole() == role]
+        return matches[0] if len(matches) == 1 else None
+
+
+def set_text(node, text):
+    node.queryEditableText().setTextContents(text)
+
+
+def press(node):
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index).lower() == "press":
+            return action.doAction(index)
+    raise AssertionError("no press action; actions: %r" %
+                         [action.getName(i) for i in range(action.nActions)])
+
+
+def pick_diameter(combo, row_text, mass_text, shows):
+    """Picks a row of the diameter list, first through the list row's own action, then as a
+    screen reader user does: focus on the box, select its text and type the row. Returns how it
+    was done, or None when the program took neither as a pick."""
+    for listing in (n for n in descendants(combo) if n.getRole() == pyatspi.ROLE_LIST):
+        for row in (n for n in listing if n is not None and n.name == row_text):
+            try:
+                action = row.queryAction()
+            except NotImplementedError:
+                continue
+            for index in range(action.nActions):
+                action.doAction(index)
+                if wait_for(lambda: shows() == mass_text, 1.5):
+                    return "the list row's action %r" % action.getName(index)
+                print("NOTE the list row's action %r did not reach the program" % action.getName(index),
+                      flush=True)
+
+    # The box hands the focus to its line edit, which is what takes it.
+    takers = [n for n in [combo] + list(descendants(combo))
+              if n.getRole() != pyatspi.ROLE_LIST and n.getState().contains(pyatspi.STATE_SHOWING)]
+    if not any(n.queryComponent().grabFocus() for n in takers):
+        print("NOTE the diameter box and its line edit refused the focus", flush=True)
+    focused = wait_for(lambda: any(n.getState().contains(pyatspi.STATE_FOCUSED)
+                                   for n in takers), 2.0)
+    if not focused:
+        print("NOTE the diameter box does not report the focus", flush=True)
+    keys = [("Control_L", pyatspi.KEY_PRESS), ("a", pyatspi.KEY_PRESSRELEASE), ("Control_L", pyatspi.KEY_RELEASE)]
+    keys += [(character, pyatspi.KEY_PRESSRELEASE) for character in row_text]
+    for name, kind in keys:
+        keysym = keysym_of(name)
+        if kind == pyatspi.KEY_PRESSRELEASE:
+            pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+        else:
+            pyatspi.Registry.generateKeyboardEvent(keycode_of(keysym), None, kind)
+        pump(0.1)
+    if wait_for(lambda: shows() == mass_text, 3.0):
+        return "typing %r into the focused box (synthesised keys)" % row_text
+    return None
+
+
+def keysym_of(name):
+    # X keysyms: Latin-1 characters are their own code; the control key is 0xffe3.
+    return {"Control_L": 0xFFE3}.get(name, ord(name) if len(name) == 1 else None)
+
+
+def keycode_of(keysym):
+    """The X key code that carries a keysym, from the X server's own keyboard map. A modifier is
+    held by key code, so it is looked up in libX11, which every X program here already loads."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display to look up key codes")
+    try:
+        code = x11.XKeysymToKeycode(display, keysym)
+    finally:
+        x11.XCloseDisplay(display)
+    if code == 0:
+        raise RuntimeError("no key code carries keysym 0x%x" % keysym)
+    return code
+
+
+def main():
+    app = find_app()
+    if app is None:
+        abort("application %r on the accessibility bus within %.0f s" % (APP_NAME, APP_TIMEOUT))
+    print("PASS application %r is on the accessibility bus" % APP_NAME, flush=True)
+    window_node = find_window(app)
+    if window_node is None:
+        abort("window %r among the application's children: %r" % (WINDOW_TITLE, [c.name for c in app]))
+    check(window_node.getRole() in WINDOW_ROLES, "window role is dialog, frame or window",
+          "role=%s" % window_node.getRoleName())
+
+    window = Window(window_node)
+    edits = {}
+    for name, caption, designed in (("Edit1", "Длина арматуры", (112, 16)),
+                                    ("Edit2", "Длина кладки", (112, 48)),
+                                    ("Edit3", "Шаг арматуры", (112, 76))):
+        edits[name] = window.named(caption, pyatspi.ROLE_TEXT) or window.at(designed, {pyatspi.ROLE_TEXT})
+        if edits[name] is None:
+            abort("text box %s (%s) found" % (name, caption))
+    combo = window.named("AIII", pyatspi.ROLE_COMBO_BOX) or window.at((56, 120), {pyatspi.ROLE_COMBO_BOX})
+    button = window.named("Посчитать", pyatspi.ROLE_PUSH_BUTTON)
+    if combo is None:
+        abort("diameter box (AIII) found")
+    if button is None:
+        abort("button «Посчитать» found")
+    mass = window.at(MASS_PER_METRE[1], TEXT_ROLES | {pyatspi.ROLE_FILLER})
+    if mass is None:
+        abort("StaticText21 found at its designed place")
+
+    # Events are collected from here on: picking the diameter changes StaticText21, pressing the
+    # button changes the results.
+    events = []
+
+    def on_event(event):
+        events.append((event.type, event.source.path if event.source is not None else None,
+                       event.any_data))
+
+    event_types = ["object:property-change:accessible-name", "object:text-changed"]
+    pyatspi.Registry.registerEventListener(on_event, *event_types)
+    pump(0.5)
+
+    for name, value in (("Edit1", "6000"), ("Edit2", "3000"), ("Edit3", "200")):
+        set_text(edits[name], value)
+        seen = wait_for(lambda n=edits[name], v=value: text_of(n) == v, 2.0)
+        check(seen, "%s takes %r through EditableText" % (name, value), "text=%r" % text_of(edits[name]))
+
+    how = pick_diameter(combo, "12", MASS_PER_METRE[2], lambda: mass.name)
+    if not check(how is not None, "diameter 12 picked through the accessibility interfaces shows 0.888",
+                 "StaticText21: " + describe(mass)):
+        abort("no way through AT-SPI picks a diameter the program takes")
+    print("     (picked through %s)" % how, flush=True)
+
+    events_before_press = len(events)
+    press(button)
+    # Wait until every result reads what it should (or the time is up, and the checks below say
+    # what was seen instead); then look the objects up again, since self-sizing moves edges.
+    wait_for(lambda: all((window.at(designed, TEXT_ROLES) is not None and
+                          window.at(designed, TEXT_ROLES).name == text) for _, designed, text, _ in RESULTS),
+             EVENT_TIMEOUT)
+    pump(0.5)
+    window = Window(window_node)
+
+    for name, designed, text, description in RESULTS + [MASS_PER_METRE]:
+        node = window.at(designed)
+        seen = describe(node)
+        if not check(node is not None, "%s found at its designed place" % name, seen):
+            continue
+        check(node.getRole() in TEXT_ROLES, "%s role is label or static" % name, seen)
+        check(node.name == text, "%s accessible name is %r" % (name, text), seen)
+        check(text_of(node) == text, "%s text is %r" % (name, text), seen)
+        check(node.description == description, "%s description is %r" % (name, description), seen)
+
+    for name, designed, text, target_name in CAPTIONS:
+        caption = window.at(designed, TEXT_ROLES)
+        target = combo if target_name == "ComboBox1" else window.at(MASS_PER_METRE[1])
+        if not check(caption is not None and caption.name == text, "caption %s «%s» found" % (name, text),
+                     describe(caption)):
+            continue
+        targets = []
+        for relation in caption.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+                targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+        check(any(same(t, target) for t in targets), "«%s» is LABEL_FOR %s" % (text, target_name),
+              "label-for targets: %r; relations: %r" % (
+                  [describe(t) for t in targets],
+                  [pyatspi.relationToString(r.getRelationType()) for r in caption.getRelationSet()]))
+
+    # A closed list is not showing and cannot be reached; whatever can take the focus now must say
+    # what it is.
+    unnamed = [n for n in window.nodes
+               if n.getState().contains(pyatspi.STATE_FOCUSABLE) and n.getState().contains(pyatspi.STATE_SHOWING)
+               and not n.name.strip()]
+    check(not unnamed, "every focusable control has a name", "; ".join(describe(n) for n in unnamed))
+
+    fillers = [n for n in window.nodes if n.getRole() == pyatspi.ROLE_FILLER and not n.name.strip()]
+    check(not fillers, "no unnamed filler in the window", "%d: %s" % (len(fillers), "; ".join(describe(n) for n in fillers)))
+
+    for name, (left, top, width, height) in SHAPES:
+        box = (window.scaled(left), window.scaled(top), window.scaled(left + width) - window.scaled(left),
+               window.scaled(top + height) - window.scaled(top))
+        there = [n for n in window.nodes
+                 if all(abs(a - b) <= 1 + window.scale for a, b in zip(extents(n), box))]
+        wrong = [n for n in there if n.getRole() != pyatspi.ROLE_SEPARATOR or n.name]
+        check(not wrong, "%s is absent or an unnamed separator" % name, "; ".join(describe(n) for n in wrong))
+
+    changed = {}
+    for event_type, path, _ in events[events_before_press:]:
+        changed.setdefault(path, set()).add(event_type)
+    for name, designed, _, _ in RESULTS:
+        node = window.at(designed)
+        raised = changed.get(node.path, set()) if node is not None else set()
+        check(bool(raised), "%s raised a name or text change during the calculation" % name,
+              "events from it: none; %d events in all from %d objects" % (
+                  len(events) - events_before_press, len(changed)))
+    mass_events = {t for t, path, _ in events[:events_before_press] if mass is not None and path == mass.path}
+    check(bool(mass_events), "StaticText21 raised a name or text change when the diameter was picked",
+          "events before the press: %r" % [(t, p) for t, p, _ in events[:events_before_press]])
+
+    pyatspi.Registry.deregisterEventListener(on_event, *event_types)
+    if failures:
+        print("a11y: %d check(s) failed" % len(failures), file=sys.stderr)
+        return 1
+    print("a11y: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
