@@ -26,9 +26,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the program links come from dpkg-shlibdeps. Qt finds its Wayland platform plugin
 # only at run time, so that one is named here: without it a Wayland desktop runs the program through
 # XWayland. The window was laid out for DejaVu Sans Condensed; without it the layout rescales.
+# Without Qt's translations the text boxes' context menu is in English.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, qt6-translations-l10n")
 # The build keeps its debugging information; the package does not.
 set(CPACK_STRIP_FILES ON)
 

@@ -77,11 +77,15 @@ void Initialize(QApplication& app) {
     // Qt appends " — <display name>" to every window caption whose text differs from the display
     // name; with the two equal, each caption is exactly the title.
     QGuiApplication::setApplicationDisplayName(kTitle);
-    // The icon is known to be a PNG: naming the format spares loading every image plugin to ask.
+    // The desktop entry's name: a Wayland shell matches the window to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(kApplicationId);
+    // The installed icon theme has the icon at every size; the compiled-in PNG serves where the
+    // program runs uninstalled. It is known to be a PNG: naming the format spares loading every
+    // image plugin to ask.
     QImageReader icon(QStringLiteral(":/rebarcalc.png"), "png");
     icon.setAutoDetectImageFormat(false);
-    if (const QImage image = icon.read(); !image.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    const QImage image = icon.read();
+    QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image))));
     // The interface is Russian whatever the system's language, Qt's own texts (the text boxes'
     // context menu) included.
     auto* translator = new QTranslator(&app);
