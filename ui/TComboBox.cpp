@@ -100,7 +100,20 @@ void TComboBox::showPopup() {
         view()->installEventFilter(this);
         m_filteredView = view();
     }
+    // Opening the list takes the focus from the text, and the line edit drops its selection; typing
+    // into the open list must find the text as the user left it.
+    QLineEdit* edit = lineEdit();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectionLength();
+    const int caret = edit->cursorPosition();
     QComboBox::showPopup();
+    if (selectionLength > 0 && !edit->hasSelectedText()) {
+        // Selecting from the far end leaves the caret where it was.
+        if (caret == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            edit->setSelection(selectionStart, selectionLength);
+    }
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {

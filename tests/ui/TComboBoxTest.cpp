@@ -73,7 +73,11 @@ QTestEventList chain(std::initializer_list<QTestEventList> parts) {
     return events;
 }
 
+enum class Route { LineEdit, Box, OpenList };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Route)
 
 class TComboBoxTest : public QObject {
     Q_OBJECT
@@ -88,7 +92,7 @@ private slots:
 };
 
 void TComboBoxTest::keySequences_data() {
-    QTest::addColumn<bool>("toLineEdit");
+    QTest::addColumn<Route>("route");
     QTest::addColumn<QString>("startText");
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
@@ -105,11 +109,14 @@ void TComboBoxTest::keySequences_data() {
     const QString P = kPlaceholder;
     const int n = int(P.size());
 
-    // Keys reach the text two ways: sent to the line edit itself, and through the combo box that
-    // holds the focus and forwards them, which is how the window's keyboard delivers them.
-    for (const bool toLineEdit : {true, false}) {
-        auto row = [toLineEdit](const char* name) -> QTestData& {
-            return QTest::addRow("%s (%s)", name, toLineEdit ? "line edit" : "box");
+    // Keys reach the text three ways: sent to the line edit itself, through the combo box that holds
+    // the focus and forwards them, which is how the window's keyboard delivers them, and through
+    // the open list, which has the keyboard while it is shown. The keys that work the list itself
+    // (arrows, Return, Escape) are the list's while it is open, so they are tried closed only.
+    for (const Route toLineEdit : {Route::LineEdit, Route::Box, Route::OpenList}) {
+        const char* routeName = toLineEdit == Route::LineEdit ? "line edit" : toLineEdit == Route::Box ? "box" : "open list";
+        auto row = [toLineEdit, routeName](const char* name) -> QTestData& {
+            return QTest::addRow("%s (%s)", name, routeName);
         };
         // name                                    start text, selection, row  keys                         text, selected, caret, row, changes
         row("2 into whole selection picks 20")        << toLineEdit << P << 0 << n << -1 << keys("2")              << "20" << "0" << 2 << 7 << 1;
@@ -133,6 +140,7 @@ void TComboBoxTest::keySequences_data() {
         row("pick 40, select all, Backspace")         << toLineEdit << P << 0 << n << -1 << chain({keys("4"), selectAll, backspace}) << "" << "" << 0 << -1 << 2;
         row("Ctrl+A selects, types nothing")          << toLineEdit << P << n << 0 << -1 << selectAll              << P << P << n << -1 << 0;
         row("Delete edits, listed row reported")      << toLineEdit << "12" << 0 << 0 << 3 << keys(Qt::Key_Delete) << "2" << "" << 0 << 3 << 1;
+        if (toLineEdit == Route::OpenList) continue;
         row("Down picks the first row")               << toLineEdit << P << n << 0 << -1 << keys(Qt::Key_Down)     << "6" << "" << 1 << 0 << 1;
         row("Up picks the row above")                 << toLineEdit << "12" << 2 << 0 << 3 << keys(Qt::Key_Up)     << "10" << "" << 2 << 2 << 1;
         row("Down on the last row changes nothing")   << toLineEdit << "40" << 2 << 0 << 13 << keys(Qt::Key_Down)  << "40" << "" << 2 << 13 << 0;
@@ -142,7 +150,7 @@ void TComboBoxTest::keySequences_data() {
 }
 
 void TComboBoxTest::keySequences() {
-    QFETCH(bool, toLineEdit);
+    QFETCH(Route, route);
     QFETCH(QString, startText);
     QFETCH(int, selStart);
     QFETCH(int, selLength);
@@ -155,13 +163,30 @@ void TComboBoxTest::keySequences() {
     QCOMPARE(f.box->currentText(), startText);
     QSignalSpy changes(f.box, &TComboBox::Change);
 
-    events.simulate(toLineEdit ? static_cast<QWidget*>(f.box->lineEdit()) : f.box);
+    QWidget* target = f.box;
+    if (route == Route::LineEdit) target = f.box->lineEdit();
+    if (route == Route::OpenList) {
+        QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(f.box->view()->isVisible());
+        target = f.box->view();
+    }
+    events.simulate(target);
 
     QTEST(f.box->currentText(), "text");
     QTEST(f.box->lineEdit()->selectedText(), "selected");
     QTEST(f.box->lineEdit()->cursorPosition(), "caret");
     QTEST(f.box->ItemIndex(), "row");
     QTEST(int(changes.count()), "changes");
+    if (route == Route::OpenList) {
+        // The list stays open, its highlight on the row the text selected; Escape then closes it
+        // and keeps what was typed.
+        QVERIFY(f.box->view()->isVisible());
+        QCOMPARE(f.box->view()->currentIndex().row(), f.box->ItemIndex());
+        QTest::keyClick(f.box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.box->view()->isVisible());
+        QTEST(f.box->currentText(), "text");
+        QTEST(int(changes.count()), "changes");
+    }
     // Nothing typed ever becomes a row of its own.
     QCOMPARE(f.box->count(), kDiameters.size());
 }
