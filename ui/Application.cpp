@@ -109,6 +109,9 @@ QString WithFullStop(const QString& text) {
 void ReportFailure(const std::exception& failure) {
     // A grab or an open popup would keep swallowing the mouse behind the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    // Popups stack (a submenu over its menu) and each close reveals the next one; the bound keeps a
+    // popup that refuses to close from holding the report up for ever. This program never stacks
+    // more than one (the diameter list, or a text box's context menu), so eight is ample.
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
 
     const auto* calcFailure = dynamic_cast<const calc::Exception*>(&failure);

@@ -84,8 +84,10 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // On Enter and on leaving the box the combo box looks the text up among the rows and silently
     // selects a matching one. A row changes here only by a pick, a completion or Backspace, each of
     // which says so with Change.
-    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
-    disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
+    // QComboBox connects these to private slots of its own (checked against Qt 6.4.2); dropping
+    // every connection from the signal to this box removes them without naming them.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
 
     // textEdited comes only from the user's own edits (paste, Delete, cut, undo, a character that
     // completes nothing), never from setText, so the completions below do not raise it.

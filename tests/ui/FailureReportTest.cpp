@@ -58,11 +58,8 @@ private slots:
     void fullStopRule() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        m_failure = [message] { throw calc::EConvertError(message.toStdString()); };
-        ModalWatcher watcher;
-        QTest::mouseClick(m_button, Qt::LeftButton);
-        QCOMPARE(watcher.seen.size(), 1);
-        QCOMPARE(watcher.seen[0].text, shown);
+        // The rule alone; the boxes below show it end to end.
+        QCOMPARE(Application::WithFullStop(message), shown);
     }
 
     void boxIsCaptionedCriticalWithOneOkButtonLeftToRight() {
