@@ -12,15 +12,6 @@
 #include "WindowTestMain.h"
 #include "calc/number_text.h"
 
-namespace {
-
-void ClickAndType(TEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
-
 // CTest runs this class with LC_ALL=ru_RU.UTF-8, whose decimal separator is a comma.
 class CommaLocaleTest : public QObject {
     Q_OBJECT

@@ -15,10 +15,9 @@ namespace {
 
 void Calculate(TForm1& form, const QString& bar, const QString& masonry, const QString& spacing,
                const QString& diameter) {
-    for (const auto& [edit, text] : {std::pair{form.Edit1, bar}, {form.Edit2, masonry}, {form.Edit3, spacing}}) {
-        QTest::mouseClick(edit, Qt::LeftButton);  // a click empties the box
-        QTest::keyClicks(edit, text);
-    }
+    ClickAndType(form.Edit1, bar);
+    ClickAndType(form.Edit2, masonry);
+    ClickAndType(form.Edit3, spacing);
     form.ComboBox1->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(form.ComboBox1, diameter);
     QCOMPARE(form.ComboBox1->currentText(), diameter);

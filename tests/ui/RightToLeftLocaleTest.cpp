@@ -12,15 +12,6 @@
 #include "TLabel.h"
 #include "WindowTestMain.h"
 
-namespace {
-
-void ClickAndType(TEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, text);
-}
-
-}  // namespace
-
 // CTest runs this class with LC_ALL=he_IL.UTF-8, a locale that reads right to left.
 class RightToLeftLocaleTest : public QObject {
     Q_OBJECT

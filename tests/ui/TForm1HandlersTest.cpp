@@ -41,11 +41,6 @@ private:
         return texts;
     }
 
-    static void ClickAndType(TEdit* edit, const QString& text) {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClicks(edit, text);
-    }
-
     // Opens the list with its arrow and clicks the row, as with the mouse.
     void PickRow(const QString& row) {
         TComboBox* list = m_form->ComboBox1;
