@@ -102,20 +102,12 @@ void TComboBox::showPopup() {
         view()->installEventFilter(this);
         m_filteredView = view();
     }
-    // Opening the list takes the focus from the text, and the line edit drops its selection; typing
-    // into the open list must find the text as the user left it.
+    // Opening the list takes the focus from the text, and Qt then drops the text's selection (from
+    // a queued call, after the list is shown); the first key typed into the list gets it back.
     QLineEdit* edit = lineEdit();
-    const int selectionStart = edit->selectionStart();
-    const int selectionLength = edit->selectionLength();
-    const int caret = edit->cursorPosition();
+    m_textAtPopup = edit->text();
+    m_selectionAtPopup = {edit->selectionStart(), edit->selectionLength(), edit->cursorPosition()};
     QComboBox::showPopup();
-    if (selectionLength > 0 && !edit->hasSelectedText()) {
-        // Selecting from the far end leaves the caret where it was.
-        if (caret == selectionStart)
-            edit->setSelection(selectionStart + selectionLength, -selectionLength);
-        else
-            edit->setSelection(selectionStart, selectionLength);
-    }
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -129,7 +121,17 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
                        key->matches(QKeySequence::SelectAll);
     if (!edits) return false;
     runGuarded([this, key] {
-        QCoreApplication::sendEvent(lineEdit(), key);
+        QLineEdit* edit = lineEdit();
+        const auto [start, length, caret] = m_selectionAtPopup;
+        if (length > 0 && !edit->hasSelectedText() && edit->text() == m_textAtPopup) {
+            // Selecting from the far end leaves the caret where it was.
+            if (caret == start)
+                edit->setSelection(start + length, -length);
+            else
+                edit->setSelection(start, length);
+        }
+        m_selectionAtPopup = {};
+        QCoreApplication::sendEvent(edit, key);
         highlightCurrentRow();
         // The edit has raised its own change; picking the row it highlighted raises none again.
         rememberBeforePick();

@@ -50,4 +50,11 @@ private:
     int m_rowBeforePick = -1;
     QString m_textBeforePick;
     const QObject* m_filteredView = nullptr;
+    // The text and its selection (start, length, caret) as they were when the list opened.
+    QString m_textAtPopup;
+    struct Selection {
+        int start = 0;
+        int length = 0;
+        int caret = 0;
+    } m_selectionAtPopup;
 };

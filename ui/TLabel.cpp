@@ -5,9 +5,17 @@
 
 #include "Application.h"
 
-TLabel::TLabel(QWidget* parent) : TCustomLabel(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+namespace {
+
+// The room a text needs: its advance, or more where the last glyph's ink reaches past it (Qt
+// rounds the advance, and a digit can end a fraction of a pixel further), so no pixel is clipped.
+int TextWidth(const QFontMetrics& metrics, const QString& text) {
+    return qMax(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right() + 1);
 }
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : TCustomLabel(parent) {}
 
 void TLabel::setBounds(int left, int right) {
     m_boundLeft = left;
@@ -48,22 +56,24 @@ void TLabel::Fit() {
     const QFontMetrics metrics(font());
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const auto [roomLeft, roomRight] = Room();
-    const int room = rightToLeft ? designed.right() + 1 - roomLeft : roomRight - designed.left();
 
-    const int needed = metrics.horizontalAdvance(text);
-    // The side bearing on the side that grows is blank, so it may lie under a neighbour; this
-    // keeps "15" whole where its room is one pixel short of its advance.
-    int bearing = 0;
-    if (!text.isEmpty()) bearing = rightToLeft ? metrics.leftBearing(text.front()) : metrics.rightBearing(text.back());
-    const bool whole = needed - qMax(0, bearing) <= room;
-
-    int width = AutoSize() ? needed : qMax(designed.width(), needed);
+    // The designed edge stays while the text fits beside it; otherwise the label slides into the
+    // free part of its row just far enough, and only a text longer than the whole free part is cut.
+    const int needed = TextWidth(metrics, text);
+    const int width = AutoSize() ? needed : qMax(designed.width(), needed);
+    int left = rightToLeft ? designed.right() + 1 - width : designed.left();
+    left = qMax(roomLeft, qMin(left, roomRight - width));
+    QRect box(left, designed.top(), width, AutoSize() ? metrics.height() : designed.height());
     QString shown = text;
-    if (!whole) {
-        width = AutoSize() ? qMax(0, room) : qMax(designed.width(), room);
-        shown = metrics.elidedText(text, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, qMax(0, room));
+    if (width > roomRight - roomLeft) {
+        box.setLeft(roomLeft);
+        box.setRight(roomRight - 1);
+        shown = metrics.elidedText(text, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, box.width());
+        // The cut text's own ink may still reach a pixel further; cut a little more where it does.
+        for (int limit = box.width() - 1; limit > 0 && TextWidth(metrics, shown) > box.width(); --limit)
+            shown = metrics.elidedText(text, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, limit);
     }
-    Resize(width, AutoSize() ? metrics.height() : designed.height());
+    if (box != geometry()) setGeometry(box);
     setToolTip(text);
     if (shown != m_shown) {
         m_shown = shown;
@@ -77,7 +87,7 @@ void TLabel::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setClipRect(rect());
         const QFontMetrics metrics(font());
-        const int x = layoutDirection() == Qt::RightToLeft ? width() - metrics.horizontalAdvance(m_shown) : 0;
+        const int x = layoutDirection() == Qt::RightToLeft ? width() - TextWidth(metrics, m_shown) : 0;
         painter.drawText(x, metrics.ascent(), m_shown);
     });
 }

@@ -9,10 +9,12 @@
 // width while the text fits. Under right-to-left reading it grows leftwards and aligns right.
 //
 // A result must never be mistaken for a shorter number, so the label watches what lies above it
-// in its row: a fixed label grows to its text while nothing above it is in the way, and a text
-// that still cannot be seen whole is cut visibly, with "…" where it is cut (at the end, or at the
-// start under right-to-left reading). text(), the tooltip and the accessible name stay the whole
-// text.
+// in its row. While the text fits beside the designed edge the label grows from it as drawn;
+// where it would run under a caption it slides into the free part of its row just far enough (the
+// captions sit to the left of the values, so under right-to-left reading this is what keeps a
+// two-digit count readable); a text longer than the whole free part is cut visibly, with "…"
+// where it is cut (at the end, or at the start under right-to-left reading). text(), the tooltip
+// and the accessible name stay the whole text.
 class TLabel : public TCustomLabel {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include "ModalWatcher.h"
 #include "ShownForm.h"
@@ -28,12 +29,16 @@ QList<TLabel*> Results(const TForm1& form) {
     return {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5, form.Label6, form.Label7, form.Label8};
 }
 
-// Where the painted text's ink lies, in the window's coordinates.
+// Where the painted text's ink lies, in the window's coordinates: from the label's left edge, or
+// under right-to-left reading flush with its right edge.
 QRect InkOf(const TLabel& label) {
     const QFontMetrics metrics(label.font());
     const QString shown = label.ShownText();
-    const int origin = label.layoutDirection() == Qt::RightToLeft ? label.width() - metrics.horizontalAdvance(shown) : 0;
-    return metrics.boundingRect(shown).translated(label.x() + origin, label.y() + metrics.ascent());
+    const QRect ink = metrics.tightBoundingRect(shown);
+    const int origin = label.layoutDirection() == Qt::RightToLeft
+                           ? label.width() - qMax(metrics.horizontalAdvance(shown), ink.right() + 1)
+                           : 0;
+    return ink.translated(label.x() + origin, label.y() + metrics.ascent());
 }
 
 }  // namespace
@@ -83,17 +88,23 @@ private slots:
                                      : shown.startsWith(u'…') && text.endsWith(shown.mid(1));
                 QVERIFY2(cut, qPrintable(QStringLiteral("%1 shows \"%2\" for \"%3\"").arg(name, shown, text)));
             }
-            // Nothing drawn above the label (everything created after it but the other labels)
-            // covers its ink, and its ink stays within the window's red frame.
+            // The ink lies within the label (nothing clipped) and within the window's red frame,
+            // and nothing drawn above the label (everything created after it but the other
+            // labels) covers it.
             const QRect ink = InkOf(*label);
-            QVERIFY2(ink.left() >= 9 && ink.right() < 632, qPrintable(name));
+            const auto where = [&](const QRect& r) {
+                return QStringLiteral("%1..%2").arg(r.left()).arg(r.right());
+            };
+            QVERIFY2(ink.left() >= qMax(9, label->x()) && ink.right() <= qMin(631, label->geometry().right()),
+                     qPrintable(QStringLiteral("%1 \"%2\": ink %3").arg(name, shown, where(ink))));
             bool above = false;
             for (QObject* child : form->children()) {
                 above = above || child == label;
                 auto* sibling = qobject_cast<QWidget*>(child);
                 if (!above || !sibling || sibling == label || qobject_cast<TLabel*>(sibling)) continue;
                 QVERIFY2(!sibling->geometry().intersects(ink),
-                         qPrintable(QStringLiteral("%1 (\"%2\") lies under %3").arg(name, shown, sibling->objectName())));
+                         qPrintable(QStringLiteral("%1 (\"%2\", ink %3) lies under %4 (%5)")
+                                        .arg(name, shown, where(ink), sibling->objectName(), where(sibling->geometry()))));
             }
         }
     }
@@ -107,6 +118,17 @@ private slots:
         QCOMPARE(form->Label8->ShownText(), QStringLiteral("74100.282"));
         QCOMPARE(form->Label8->x(), 568);
         QVERIFY(form->Label8->width() >= QFontMetrics(form->font()).horizontalAdvance(QStringLiteral("74100.282")));
+    }
+
+    // A cut result shows its whole text when the pointer rests on it.
+    void cutResultShowsItsWholeTextOnHover() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        Calculate(*form, QStringLiteral("2147483647"), QStringLiteral("100000"), QStringLiteral("1"), QStringLiteral("40"));
+        QVERIFY2(form->Label8->ShownText().endsWith(u'…'), qPrintable(form->Label8->ShownText()));
+        QTest::mouseMove(form.get(), form->Label8->geometry().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), form->Label8->text());
     }
 
     // The captions are opaque and lie above the results: a long result leaves their pixels as they

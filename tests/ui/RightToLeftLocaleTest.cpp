@@ -1,6 +1,5 @@
 #include <QImage>
 #include <QLocale>
-#include <QPainter>
 #include <QTest>
 
 #include "DesignedLayout.h"
@@ -38,16 +37,33 @@ private slots:
         }
     }
 
-    void resultLabelsGrowLeftAndFixedOnesCutOnTheLeft() {
+    // A result grows leftwards from its right edge while it fits there; the captions lie to the
+    // left of the values, so a longer one slides right just far enough to clear its caption.
+    void resultLabelsGrowLeftUntilTheirCaption() {
         auto form = ShownForm();
         QVERIFY(form);
         ClickAndType(form->Edit1, QStringLiteral("6000"));
+        ClickAndType(form->Edit2, QStringLiteral("3000"));
+        ClickAndType(form->Edit3, QStringLiteral("200"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        // Two digits fit beside Label5's right edge, as drawn.
+        QCOMPARE(form->Label5->text(), QStringLiteral("14"));
+        QCOMPARE(form->Label5->ShownText(), QStringLiteral("14"));
+        QCOMPARE(form->Label5->geometry().right(), 493);
+
         ClickAndType(form->Edit2, QStringLiteral("2000000000"));
         ClickAndType(form->Edit3, QStringLiteral("3"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
+        // «Дк/Шаг» ends at 259 and the grey rule stands at 384.
         QCOMPARE(form->Label1->text(), QStringLiteral("666666666.6667"));
-        QCOMPARE(form->Label1->geometry().right(), 301);
-        QVERIFY(form->Label1->x() < 296);
+        QCOMPARE(form->Label1->ShownText(), form->Label1->text());
+        QCOMPARE(form->Label1->x(), 260);
+        QVERIFY(form->Label1->geometry().right() < 384);
+        // The fixed label: the rule at 561 on its left, the red frame at 632 on its right.
+        QCOMPARE(form->Label7->text(), QStringLiteral("666666667"));
+        QCOMPARE(form->Label7->ShownText(), form->Label7->text());
+        QCOMPARE(form->Label7->x(), 562);
+        QVERIFY(form->Label7->geometry().right() < 632);
 
         // "0" in a 41-pixel label sits at its right end.
         const QImage label8 = form->Label8->grab().toImage();
@@ -57,25 +73,9 @@ private slots:
                     if (qGray(image.pixel(x, y)) < 128) return true;
             return false;
         };
+        QCOMPARE(form->Label8->text(), QStringLiteral("0"));
         QVERIFY(inkInColumns(label8, label8.width() - 8, label8.width()));
         QVERIFY(!inkInColumns(label8, 0, label8.width() - 8));
-        // A count too long for its room is cut visibly on its left: "…" and then its end, drawn at
-        // the label's right end.
-        const QString count = form->Label7->text();
-        const QString shown = form->Label7->ShownText();
-        QCOMPARE(count, QStringLiteral("666666667"));
-        QVERIFY2(shown.startsWith(u'…') && count.endsWith(shown.mid(1)), qPrintable(shown));
-        QCOMPARE(form->Label7->geometry().right(), 608);
-        const QFontMetrics metrics(form->font());
-        const QSize size = form->Label7->size();
-        QImage drawn(size, QImage::Format_RGB32);
-        drawn.fill(form->palette().color(QPalette::Window));
-        QPainter painter(&drawn);
-        painter.setFont(form->font());
-        painter.setPen(form->palette().color(QPalette::WindowText));
-        painter.drawText(size.width() - metrics.horizontalAdvance(shown), metrics.ascent(), shown);
-        painter.end();
-        QCOMPARE(form->Label7->grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
     }
 
     // Numbers typed into the boxes sit where a right-to-left reader starts: at the right.

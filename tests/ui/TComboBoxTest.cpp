@@ -168,6 +168,8 @@ void TComboBoxTest::keySequences() {
     if (route == Route::OpenList) {
         QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(f.box->view()->isVisible());
+        // A user types a moment later, once the window system has moved the focus to the list.
+        QTest::qWait(100);
         target = f.box->view();
     }
     events.simulate(target);
