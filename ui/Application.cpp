@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include "AccessibleRoles.h"
@@ -69,6 +70,26 @@ private:
     QString m_text;
 };
 
+// The installed copies of the icon (the hicolor theme, where the package puts it) at the sizes a
+// task switcher shows; where the program runs uninstalled, the compiled-in one. The files are
+// looked up directly: Qt's theme lookup walks every folder of the user's theme and of the themes
+// it inherits, which costs more than the rest of the start-up settings together.
+QIcon WindowIcon() {
+    QIcon installed;
+    for (const int size : {16, 32, 48, 64}) {
+        const QString file = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Application::kApplicationId));
+        if (!file.isEmpty()) installed.addFile(file, QSize(size, size));
+    }
+    if (!installed.isNull()) return installed;
+    // Known to be a PNG: naming the format spares loading every image plugin to ask.
+    QImageReader reader(QStringLiteral(":/rebarcalc.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
 }  // namespace
 
 namespace Application {
@@ -79,13 +100,7 @@ void Initialize(QApplication& app) {
     QGuiApplication::setApplicationDisplayName(kTitle);
     // The desktop entry's name: a Wayland shell matches the window to its entry and icon by it.
     QGuiApplication::setDesktopFileName(kApplicationId);
-    // The installed icon theme has the icon at every size; the compiled-in PNG serves where the
-    // program runs uninstalled. It is known to be a PNG: naming the format spares loading every
-    // image plugin to ask.
-    QImageReader icon(QStringLiteral(":/rebarcalc.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    const QImage image = icon.read();
-    QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image))));
+    QApplication::setWindowIcon(WindowIcon());
     // The interface is Russian whatever the system's language, Qt's own texts (the text boxes'
     // context menu) included.
     auto* translator = new QTranslator(&app);
