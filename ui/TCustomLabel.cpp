@@ -8,10 +8,17 @@
 TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FollowReadingOrder();
     setMargin(0);
     setIndent(0);
     setAutoFillBackground(true);
+}
+
+void TCustomLabel::FollowReadingOrder() {
+    // Qt aligns by the direction of the text itself, so a number would sit at the left of a
+    // right-to-left caption; an absolute alignment puts every text where the reading order starts.
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
+    setAlignment(side | Qt::AlignTop);
 }
 
 void TCustomLabel::setAutoSize(bool autoSize) {
@@ -47,6 +54,7 @@ void TCustomLabel::Resize(int width, int height) {
 void TCustomLabel::changeEvent(QEvent* event) {
     runGuarded([this, event] {
         QLabel::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder();
         if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) Fit();
     });
 }

@@ -37,6 +37,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void FollowReadingOrder();
+
     QRect m_designed;
     bool m_autoSize = true;
 };

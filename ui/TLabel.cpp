@@ -7,6 +7,10 @@
 
 namespace {
 
+// What a result that had to move keeps clear of the control beside it: under right-to-left
+// reading a caption's text ends at its box's edge, and a number touching it would read as one word.
+constexpr int kClearance = 2;
+
 // The room a text needs: its advance, or more where the last glyph's ink reaches past it (Qt
 // rounds the advance, and a digit can end a fraction of a pixel further), so no pixel is clipped.
 int TextWidth(const QFontMetrics& metrics, const QString& text) {
@@ -43,8 +47,8 @@ std::pair<int, int> TLabel::Room() const {
         if (!above || !sibling || qobject_cast<const TLabel*>(sibling) || sibling->isHidden()) continue;
         const QRect box = sibling->geometry();
         if (box.bottom() < top || box.top() > bottom) continue;
-        if (box.right() < designed.right()) left = qMax(left, box.right() + 1);
-        if (box.left() > designed.left()) right = qMin(right, box.left());
+        if (box.right() < designed.right()) left = qMax(left, box.right() + 1 + kClearance);
+        if (box.left() > designed.left()) right = qMin(right, box.left() - kClearance);
     }
     return {left, right};
 }

@@ -9,6 +9,7 @@
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TStaticText.h"
 #include "WindowTestMain.h"
 
 // CTest runs this class with LC_ALL=he_IL.UTF-8, a locale that reads right to left.
@@ -54,15 +55,16 @@ private slots:
         ClickAndType(form->Edit2, QStringLiteral("2000000000"));
         ClickAndType(form->Edit3, QStringLiteral("3"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        // «Дк/Шаг» ends at 259 and the grey rule stands at 384.
+        // «Дк/Шаг» ends at 259 and the grey rule stands at 384; a value that moves keeps two pixels
+        // clear of its caption.
         QCOMPARE(form->Label1->text(), QStringLiteral("666666666.6667"));
         QCOMPARE(form->Label1->ShownText(), form->Label1->text());
-        QCOMPARE(form->Label1->x(), 260);
+        QCOMPARE(form->Label1->x(), 262);
         QVERIFY(form->Label1->geometry().right() < 384);
         // The fixed label: the rule at 561 on its left, the red frame at 632 on its right.
         QCOMPARE(form->Label7->text(), QStringLiteral("666666667"));
         QCOMPARE(form->Label7->ShownText(), form->Label7->text());
-        QCOMPARE(form->Label7->x(), 562);
+        QCOMPARE(form->Label7->x(), 564);
         QVERIFY(form->Label7->geometry().right() < 632);
 
         // "0" in a 41-pixel label sits at its right end.
@@ -78,7 +80,8 @@ private slots:
         QVERIFY(!inkInColumns(label8, 0, label8.width() - 8));
     }
 
-    // Numbers typed into the boxes sit where a right-to-left reader starts: at the right.
+    // Numbers in the boxes, and the mass per metre beside them, sit where a right-to-left reader
+    // starts: at the right.
     void boxTextsAlignRight() {
         auto form = ShownForm();
         QVERIFY(form);
@@ -86,7 +89,9 @@ private slots:
         form->ComboBox1->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(form->ComboBox1, QStringLiteral("12"));
         QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("12"));
-        for (QWidget* box : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->ComboBox1->lineEdit())}) {
+        QCOMPARE(form->StaticText21->text(), QStringLiteral("0.888"));
+        for (QWidget* box : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->ComboBox1->lineEdit()),
+                             static_cast<QWidget*>(form->StaticText21)}) {
             const QImage image = box->grab().toImage();
             int left = image.width();
             int right = -1;
