@@ -35,6 +35,9 @@ protected:
     }
 };
 
+// The reverse-domain name of the desktop entry, the icons and the software centre's metadata.
+const QString kApplicationId = QStringLiteral(REBARCALC_APP_ID);
+
 // The system's message box with two differences: its text fits on the screen however long the
 // failure made it, and Ctrl+C copies the whole text, not the part shown.
 class FailureBox : public QMessageBox {
@@ -79,7 +82,7 @@ QIcon WindowIcon() {
     for (const int size : {16, 32, 48, 64}) {
         const QString file = QStandardPaths::locate(
             QStandardPaths::GenericDataLocation,
-            QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Application::kApplicationId));
+            QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kApplicationId));
         if (!file.isEmpty()) installed.addFile(file, QSize(size, size));
     }
     if (!installed.isNull()) return installed;

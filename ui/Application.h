@@ -15,9 +15,6 @@ namespace Application {
 // The caption of the main window, of every failure box and of every message dialog.
 inline const QString kTitle = QStringLiteral("Расчет арматуры");
 
-// The reverse-domain name of the desktop entry, the icon and the software centre's metadata.
-inline const QString kApplicationId = QStringLiteral("org.rebarcalc.RebarCalc");
-
 // Title, icon, decimal separator and the watch for locale changes; call once after QApplication.
 void Initialize(QApplication& app);
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "Application.h"
+#include "ReadingOrder.h"
 
 TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -15,10 +16,7 @@ TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TCustomLabel::FollowReadingOrder() {
-    // Qt aligns by the direction of the text itself, so a number would sit at the left of a
-    // right-to-left caption; an absolute alignment puts every text where the reading order starts.
-    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
-    setAlignment(side | Qt::AlignTop);
+    setAlignment(ReadingOrderStart(layoutDirection()) | Qt::AlignTop);
 }
 
 void TCustomLabel::setAutoSize(bool autoSize) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Application.h"
+#include "ReadingOrder.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -21,11 +22,7 @@ void TEdit::ApplyBoxSettings(QLineEdit& edit) {
 }
 
 void TEdit::FollowReadingOrder(QLineEdit& edit) {
-    // Qt aligns by the direction of the text itself, so numbers would sit at the left of a
-    // right-to-left box; an absolute alignment puts every text where the reading order starts.
-    const Qt::Alignment side = edit.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
-                                                                           : Qt::AlignLeft;
-    edit.setAlignment(side | Qt::AlignVCenter);
+    edit.setAlignment(ReadingOrderStart(edit.layoutDirection()) | Qt::AlignVCenter);
 }
 
 int TEdit::OwnHeight(const QFontMetrics& metrics) {

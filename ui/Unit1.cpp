@@ -96,7 +96,6 @@ TForm1::TForm1(QWidget* parent)
         ComboBox1->addItem(QString::fromUtf8(size.diameter.data(), qsizetype(size.diameter.size())));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("Диаметр арм."));
-    ComboBox1->setAccessibleName(QStringLiteral("AIII"));
 
     StaticText7 = MakeStaticText("StaticText7", 216, 126, 63, 17, QStringLiteral("Вес 1 прута"));
     StaticText8 = MakeStaticText("StaticText8", 216, 150, 76, 17, QStringLiteral("Вес всей арм."));
@@ -151,6 +150,7 @@ void TForm1::DescribeForScreenReaders() {
     StaticText4->setBuddy(Edit3);
     StaticText20->setBuddy(ComboBox1);
     // Qt names an editable box after its text; its edit line is where the caret is announced.
+    ComboBox1->setAccessibleName(StaticText20->text());
     ComboBox1->lineEdit()->setAccessibleName(StaticText20->text());
     StaticText22->setBuddy(StaticText21);
     StaticText21->setAccessibleDescription(StaticText22->text());

@@ -2,13 +2,13 @@
 #include <QApplication>
 #include <QTest>
 
-#include "Application.h"
 #include "TButton.h"
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
 #include "TStaticText.h"
 #include "Unit1.h"
+#include "WindowTestMain.h"
 
 // The window as a native Wayland client: shown by the compositor and calculating the worked example
 // as on X11. Only the window's position is the compositor's to choose there.
@@ -60,11 +60,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Application::Initialize(app);
-    WaylandSmokeTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+WINDOW_TEST_MAIN(WaylandSmokeTest)
 
 #include "wayland_smoke.moc"
