@@ -133,26 +133,24 @@ def same(a, b):
     return a is not None and b is not None and a.path == b.path
 
 
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
+def find_child(parent, name):
+    """The child of `parent` called `name`, waited for as it appears on the bus."""
 
     def look():
-        for app in desktop:
-            if app is not None and app.name == APP_NAME:
-                return app
-        return None
-
-    return wait_for(look, APP_TIMEOUT)
-
-
-def find_window(app):
-    def look():
-        for child in app:
-            if child is not None and child.name == WINDOW_TITLE:
+        for child in parent:
+            if child is not None and child.name == name:
                 return child
         return None
 
     return wait_for(look, APP_TIMEOUT)
+
+
+def find_app():
+    return find_child(pyatspi.Registry.getDesktop(0), APP_NAME)
+
+
+def find_window(app):
+    return find_child(app, WINDOW_TITLE)
 
 
 class Window:
