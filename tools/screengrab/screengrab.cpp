@@ -12,13 +12,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tool_command_line.h"
 #include "x11_windows.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -32,32 +32,31 @@ struct Options {
     std::string output;
 };
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "screengrab: %s\n", message.c_str());
-    std::exit(2);
-}
-
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(tools::CommandLine& line) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--close") options.close = true;
-        else if (arg == "--pid" && i + 1 < argc) options.pid = std::atol(argv[++i]);
-        else if (arg == "--timeout" && i + 1 < argc) options.timeoutSeconds = std::atof(argv[++i]);
-        else if (arg[0] != '-' && options.output.empty()) options.output = arg;
-        else fail("unexpected argument " + arg);
+    while (!line.AtEnd()) {
+        if (!line.AtOption()) {
+            if (!options.output.empty()) tools::Fail("unexpected argument " + line.Take());
+            options.output = line.Take();
+            continue;
+        }
+        const std::string option = line.Take();
+        if (option == "--close") options.close = true;
+        else if (option == "--pid") options.pid = line.CountValue(option);
+        else if (option == "--timeout") options.timeoutSeconds = line.SecondsValue(option);
+        else tools::Fail("unexpected argument " + option);
     }
-    if (options.pid <= 0 || options.output.empty() || options.timeoutSeconds <= 0)
-        fail("usage: screengrab --pid PID [--timeout SECONDS] [--close] OUT.png");
+    if (options.pid <= 0 || options.output.empty())
+        tools::Fail("usage: screengrab --pid PID [--timeout SECONDS] [--close] OUT.png");
     return options;
 }
 
 // Converts through the visual's channel masks, so any TrueColor depth the server offers works.
 QImage grab(Display* display, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) fail("the window went away");
+    if (!XGetWindowAttributes(display, window, &attributes)) tools::Fail("the window went away");
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) fail("the X server refused to hand out the window's picture");
+    if (!image) tools::Fail("the X server refused to hand out the window's picture");
     const auto channel = [](unsigned long pixel, unsigned long mask) {
         if (mask == 0) return 0;
         int shift = 0;
@@ -80,9 +79,10 @@ QImage grab(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) fail("cannot open the X display (is DISPLAY set and a server running?)");
+    tools::CommandLine line("screengrab", argc, argv);
+    const Options options = parseOptions(line);
+    const x11::DisplayPtr connection = tools::CommandLine::OpenDisplayOrFail();
+    Display* display = connection.get();
 
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(options.timeoutSeconds));
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
     Window window = None;
     while ((window = x11::FindProgramWindow(display, options.pid)) == None) {
-        if (Clock::now() > deadline) fail("no window of pid " + std::to_string(options.pid) + " appeared");
+        if (Clock::now() > deadline) tools::Fail("no window of pid " + std::to_string(options.pid) + " appeared");
         usleep(50'000);
     }
 
@@ -98,17 +98,16 @@ int main(int argc, char** argv) {
     QImage previous;
     QImage current = grab(display, window);
     do {
-        if (Clock::now() > deadline) fail("the window's picture kept changing until the timeout");
+        if (Clock::now() > deadline) tools::Fail("the window's picture kept changing until the timeout");
         usleep(std::chrono::duration_cast<std::chrono::microseconds>(pause).count());
         previous = current;
         current = grab(display, window);
     } while (current != previous);
 
     if (!current.save(QString::fromStdString(options.output), "PNG"))
-        fail("cannot write " + options.output);
+        tools::Fail("cannot write " + options.output);
     std::printf("screengrab: %dx%d window saved to %s\n", current.width(), current.height(),
                 options.output.c_str());
     if (options.close) x11::RequestClose(display, window);
-    XCloseDisplay(display);
     return 0;
 }

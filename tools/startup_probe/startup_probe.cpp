@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include "tool_command_line.h"
 #include "x11_windows.h"
 
 #include <fcntl.h>
@@ -39,29 +40,19 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     int runs = 1;
     double timeoutSeconds = 20.0;
-    std::vector<char*> command;   // null-terminated for execvp
+    char** command = nullptr;  // null-terminated for execvp
 };
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
-    std::exit(2);
-}
-
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(tools::CommandLine& line) {
     Options options;
-    int i = 1;
-    for (; i < argc && argv[i][0] == '-'; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") { ++i; break; }
-        if (i + 1 >= argc) fail("option " + arg + " needs a value");
-        if (arg == "-n") options.runs = std::atoi(argv[++i]);
-        else if (arg == "--timeout") options.timeoutSeconds = std::atof(argv[++i]);
-        else fail("unknown option " + arg);
+    while (line.AtOption()) {
+        const std::string option = line.Take();
+        if (option == "-n") options.runs = int(line.CountValue(option));
+        else if (option == "--timeout") options.timeoutSeconds = line.SecondsValue(option);
+        else tools::Fail("unknown option " + option);
     }
-    if (i >= argc || options.runs < 1 || options.timeoutSeconds <= 0)
-        fail("usage: startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]");
-    options.command.assign(argv + i, argv + argc);
-    options.command.push_back(nullptr);
+    if (line.AtEnd()) tools::Fail("usage: startup_probe [-n RUNS] [--timeout SECONDS] PROGRAM [ARGS...]");
+    options.command = line.Rest();
     return options;
 }
 
@@ -85,7 +76,7 @@ bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
 // A window manager closes a window by asking its client, which may then clean up and exit.
 void requestClose(Display* display, Window window) {
     if (!x11::AcceptsDeleteWindow(display, window))
-        fail("the window does not take the close request; it could not be closed as a user would");
+        tools::Fail("the window does not take the close request; it could not be closed as a user would");
     x11::RequestClose(display, window);
 }
 
@@ -133,12 +124,12 @@ Run runOnce(Display* display, const Options& options) {
         std::chrono::duration<double>(options.timeoutSeconds));
     const auto start = Clock::now();
     const pid_t child = fork();
-    if (child < 0) fail(std::string("fork: ") + std::strerror(errno));
+    if (child < 0) tools::Fail(std::string("fork: ") + std::strerror(errno));
     if (child == 0) {
         // The program's own output goes to stderr, so stdout carries the measurements alone and a
         // caller reading it never waits on a pipe the program (or a child it leaves behind) holds.
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        execvp(options.command[0], options.command.data());
+        execvp(options.command[0], options.command);
         std::fprintf(stderr, "startup_probe: cannot start %s: %s\n", options.command[0], std::strerror(errno));
         _exit(127);
     }
@@ -153,10 +144,10 @@ Run runOnce(Display* display, const Options& options) {
         if (!nextEvent(display, event, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
             int status = 0;
             if (waitpid(child, &status, WNOHANG) == child)
-                fail("the program exited before mapping a window");
+                tools::Fail("the program exited before mapping a window");
             if (Clock::now() < deadline) continue;
             killAndReap(child);
-            fail("no window was mapped within the timeout");
+            tools::Fail("no window was mapped within the timeout");
         }
         if (event.type != MapNotify || !x11::CountsAsProgramWindow(event.xmap.override_redirect)) continue;
         // Stamped on arrival: asking whose window it is takes a round trip to the server, which
@@ -177,9 +168,9 @@ Run runOnce(Display* display, const Options& options) {
     const auto exit = waitForExit(child, Clock::now() + timeout);
     if (!exit) {
         killAndReap(child);
-        fail("the program did not exit after the close request");
+        tools::Fail("the program did not exit after the close request");
     }
-    if (*exit != 0) fail("the program exited with code " + std::to_string(*exit) + " after the close request");
+    if (*exit != 0) tools::Fail("the program exited with code " + std::to_string(*exit) + " after the close request");
     return {millisecondsBetween(start, mappedAt), cpuAtMap};
 }
 
@@ -192,9 +183,10 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) fail("cannot open the X display (is DISPLAY set and a server running?)");
+    tools::CommandLine line("startup_probe", argc, argv);
+    const Options options = parseOptions(line);
+    const x11::DisplayPtr connection = tools::CommandLine::OpenDisplayOrFail();
+    Display* display = connection.get();
     // The child must not inherit the probe's X connection.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
 
@@ -207,6 +199,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("median %.3f %.3f\n", median(mapTimes), median(cpuTimes));
-    XCloseDisplay(display);
     return 0;
 }
