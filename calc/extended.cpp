@@ -115,16 +115,16 @@ Extended::Extended(double value) noexcept : Extended() {
 }
 
 Extended::Extended(const Extended& other) noexcept : Extended() {
-    Attach(other.m_value);
+    CopyValueFrom(other.m_value);
 }
 
 Extended& Extended::operator=(const Extended& other) noexcept {
-    if (this != &other) Attach(other.m_value);
+    if (this != &other) CopyValueFrom(other.m_value);
     return *this;
 }
 
 // The significand lives inside this object, so a copy takes the value, never the pointer.
-void Extended::Attach(mpfr_srcptr source) noexcept {
+void Extended::CopyValueFrom(mpfr_srcptr source) noexcept {
     const int kind = mpfr_custom_get_kind(source);
     if (kind == MPFR_REGULAR_KIND || kind == -MPFR_REGULAR_KIND) {
         std::memcpy(&m_limb, mpfr_custom_get_significand(source), sizeof m_limb);

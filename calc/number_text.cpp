@@ -96,6 +96,8 @@ std::int32_t ParseInt32(std::string_view text) {
         std::uint32_t value = 0;
         for (; i < text.size(); ++i) {
             const int digit = HexDigit(text[i]);
+            // Another digit shifts in four bits; past 0x0FFFFFFF the top ones would fall off the
+            // 32-bit pattern, so a ninth significant digit is too many rather than silently lost.
             if (digit < 0 || value > 0x0FFFFFFFu) ThrowNotAnInteger(text);
             value = (value << 4) | static_cast<std::uint32_t>(digit);
         }
@@ -107,6 +109,9 @@ std::int32_t ParseInt32(std::string_view text) {
     std::uint32_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
+        // Up to 214748364 one more digit still fits the unsigned accumulator (at most 2147483649,
+        // below 2^32), so nothing wraps before the range check after the loop; beyond it the text
+        // has more digits than any 32-bit value.
         if (c < '0' || c > '9' || value > 214748364u) ThrowNotAnInteger(text);
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }

@@ -86,12 +86,18 @@ static_assert(std::is_base_of_v<calc::EMathError, calc::EZeroDivide>);
 static_assert(std::is_base_of_v<calc::EMathError, calc::EInvalidOp>);
 static_assert(std::is_base_of_v<calc::EMathError, calc::EOverflow>);
 
-TEST(ParseInt32, FailureWhatIsItsMessage) {
-    try {
-        (void)calc::ParseInt32("abc");
-        FAIL() << "no failure raised";
-    } catch (const calc::EConvertError& failure) {
-        EXPECT_STREQ(failure.what(), failure.Message().c_str());
+// The user's text is quoted as it was typed, never read as a format: printf directives, quotes
+// and a text far longer than any buffer come back whole, and what() says the same as Message().
+TEST(ParseInt32, QuotesTheTextVerbatim) {
+    for (const std::string& text : {std::string("%s%d%n"), std::string("'12'"), std::string(5000, '9') + "x",
+                                    std::string("\xD0\x94\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0")}) {
+        try {
+            (void)calc::ParseInt32(text);
+            ADD_FAILURE() << "no failure raised for " << text;
+        } catch (const calc::EConvertError& failure) {
+            EXPECT_EQ(failure.Message(), "'" + text + "' is not a valid integer value");
+            EXPECT_STREQ(failure.what(), failure.Message().c_str());
+        }
     }
 }
 
@@ -178,24 +184,39 @@ TEST(FormatGeneral, WritesOneThirdWithFifteenThrees) {
     EXPECT_EQ(calc::FormatGeneral(third), "0.333333333333333");
 }
 
-TEST(FormatGeneral, WritesExtremesOfTheExtendedRange) {
-    Separator dot(U'.');
-    Extended huge;
-    mpfr_set_str(huge.RawForWrite(), "1.18973149535723176502e4932", 10, MPFR_RNDN);
-    EXPECT_EQ(calc::FormatGeneral(huge), "1.18973149535723E4932");
-    // Below the smallest normal the value reads as zero, like the hardware's zero exponent field.
-    Extended denormal;
-    mpfr_set_ui_2exp(denormal.RawForWrite(), 1, -16400, MPFR_RNDN);
-    EXPECT_EQ(calc::FormatGeneral(denormal), "0");
-    Extended smallestNormal;
-    mpfr_set_ui_2exp(smallestNormal.RawForWrite(), 1, -16382, MPFR_RNDN);
-    EXPECT_EQ(calc::FormatGeneral(smallestNormal), "3.36210314311209E-4932");
-    // Far down the range the decimal exponent estimate can be one too high: a leading zero takes
-    // one of the fifteen digit places, as on the hardware.
-    Extended estimateTooHigh;
-    mpfr_set_ui_2exp(estimateTooHigh.RawForWrite(), 1, -16374, MPFR_RNDN);
-    EXPECT_EQ(calc::FormatGeneral(estimateTooHigh), "0.8606984046367E-4929");
+// Values at the edges of the extended range, each 2^exponent (times a decimal where given).
+struct ExtremeCase {
+    const char* decimal;  // when set, the value is this decimal text instead of a power of two
+    long exponent;
+    const char* text;
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* out) {
+    if (c.decimal) *out << c.decimal;
+    else *out << "2^" << c.exponent;
 }
+
+class FormatExtreme : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(FormatExtreme, WritesTheHardwareText) {
+    const ExtremeCase& c = GetParam();
+    Separator dot(U'.');
+    Extended value;
+    if (c.decimal) mpfr_set_str(value.RawForWrite(), c.decimal, 10, MPFR_RNDN);
+    else mpfr_set_ui_2exp(value.RawForWrite(), 1, c.exponent, MPFR_RNDN);
+    EXPECT_EQ(calc::FormatGeneral(value), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtendedRange, FormatExtreme,
+    ::testing::Values(ExtremeCase{"1.18973149535723176502e4932", 0, "1.18973149535723E4932"},  // the largest
+                      // Below the smallest normal the value reads as zero, like the hardware's zero
+                      // exponent field.
+                      ExtremeCase{nullptr, -16400, "0"},
+                      ExtremeCase{nullptr, -16382, "3.36210314311209E-4932"},  // the smallest normal
+                      // Far down the range the decimal exponent estimate can be one too high: a
+                      // leading zero takes one of the fifteen digit places, as on the hardware.
+                      ExtremeCase{nullptr, -16374, "0.8606984046367E-4929"}));
 
 TEST(FormatGeneral, WritesAMultiByteSeparatorAsUtf8) {
     Separator arabic(U'\u066B');

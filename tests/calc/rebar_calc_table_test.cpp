@@ -189,23 +189,38 @@ INSTANTIATE_TEST_SUITE_P(Masonry, ZeroSpacing,
                          ::testing::Values(ZeroSpacingCase{"1000", false}, ZeroSpacingCase{"-1", false},
                                            ZeroSpacingCase{"0", true}, ZeroSpacingCase{"-0", true}));
 
-TEST_F(AfterAFirstCalculation, HugeTotalFailsAtSlotFourAfterThreeSlots) {
+// At the ends of the 32-bit range the total weight (count times bar weight) no longer fits the
+// 64-bit integer it is rounded through: slot 4 fails after slots 1 to 3 were shown, and every
+// field was stored before any slot was formed. The bar weight is 2147483.647 m (or 2147483.648 m)
+// times the 40 mm bar's 9.865 kg/m, rounded to grams.
+struct HugeTotalCase {
+    const char* length;  // bar and masonry alike, spacing 1
+    std::array<const char*, 3> shown;
+    double barWeight;
+    double countPlus;
+};
+
+void PrintTo(const HugeTotalCase& c, std::ostream* out) { *out << c.length; }
+
+class HugeTotal : public AfterAFirstCalculation, public ::testing::WithParamInterface<HugeTotalCase> {};
+
+TEST_P(HugeTotal, FailsAtSlotFourAfterThreeSlots) {
+    const HugeTotalCase& c = GetParam();
     state.SelectDiameter(13);
-    EXPECT_THAT([&] { state.Calculate("2147483647", "2147483647", "1", recorder.Sink()); },
+    EXPECT_THAT([&] { state.Calculate(c.length, c.length, "1", recorder.Sink()); },
                 ThrowsMessage<calc::EInvalidOp>("Invalid floating point operation"));
     EXPECT_THAT(recorder.Slots(), ElementsAre(1, 2, 3));
-    EXPECT_THAT(recorder.Texts(), ElementsAre("2147483647", "2147483648", "21184926.178"));
-    // Every field was stored before the slots were formed.
-    EXPECT_EQ(state.BarWeight(), 21184926.178);
-    EXPECT_EQ(state.CountPlus(), 2147483648.0);
+    EXPECT_THAT(recorder.Texts(), ElementsAreArray(c.shown));
+    EXPECT_EQ(state.BarWeight(), c.barWeight);
+    EXPECT_EQ(state.CountPlus(), c.countPlus);
 }
 
-TEST_F(AfterAFirstCalculation, HugeNegativeTotalFailsToo) {
-    state.SelectDiameter(13);
-    EXPECT_THAT([&] { state.Calculate("-2147483648", "-2147483648", "1", recorder.Sink()); },
-                ThrowsMessage<calc::EInvalidOp>("Invalid floating point operation"));
-    EXPECT_THAT(recorder.Slots(), ElementsAre(1, 2, 3));
-}
+INSTANTIATE_TEST_SUITE_P(
+    EndsOfTheRange, HugeTotal,
+    ::testing::Values(HugeTotalCase{"2147483647", {"2147483647", "2147483648", "21184926.178"}, 21184926.178,
+                                    2147483648.0},
+                      HugeTotalCase{"-2147483648", {"-2147483648", "-2147483647", "-21184926.188"},
+                                    -21184926.188, -2147483647.0}));
 
 TEST_F(RebarCalcTest, CountsAreRoundedEachOnTheirOwn) {
     calc::TRebarCalc state;

@@ -24,9 +24,11 @@ inline constexpr mpfr_exp_t kMinNormalExponent = -16381;  // smallest normal 2^-
 class Extended {
 public:
     Extended() noexcept;
-    Extended(std::int32_t value) noexcept;  // NOLINT(google-explicit-constructor): exact
-    Extended(std::int64_t value) noexcept;  // NOLINT(google-explicit-constructor): exact
-    Extended(double value) noexcept;        // NOLINT(google-explicit-constructor): exact
+    // Implicit, because each of these converts exactly: 64 significand bits hold every 64-bit
+    // integer and every double.
+    Extended(std::int32_t value) noexcept;
+    Extended(std::int64_t value) noexcept;
+    Extended(double value) noexcept;
     Extended(const Extended& other) noexcept;
     Extended& operator=(const Extended& other) noexcept;
 
@@ -63,7 +65,8 @@ private:
     // exponent (value = significand / 2^64 * 2^exponent).
     void SetRegular(bool negative, std::uint64_t significand, mpfr_exp_t exponent) noexcept;
     void SetZero(bool negative) noexcept;
-    void Attach(mpfr_srcptr source) noexcept;
+    // Takes the value of `source` into this object's own significand; never shares storage.
+    void CopyValueFrom(mpfr_srcptr source) noexcept;
 
     mp_limb_t m_limb;
     mpfr_t m_value;

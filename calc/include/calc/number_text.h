@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/decimal_separator.h"
 #include "calc/extended.h"
 
 namespace calc {
@@ -21,8 +22,5 @@ Extended RoundScaled(const Extended& value, int scale);
 // At most 15 significant digits, no trailing zeros, the current decimal separator; scientific form
 // outside 1E-4 .. 1E15. Never fails.
 std::string FormatGeneral(const Extended& value);
-
-void SetDecimalSeparator(char32_t separator);
-char32_t DecimalSeparator();
 
 }  // namespace calc
