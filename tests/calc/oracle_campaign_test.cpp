@@ -1,7 +1,7 @@
 // A seeded random campaign comparing the portable engine with the x87 hardware it imitates, bit for
 // bit: every operation, every store to double, every conversion and whole calculations. The inputs
-// come from tests/reference/oracle_inputs.h; what the oracle checks independently of the engine, and
-// what it does not, is said in tests/reference/long_double_calc.h.
+// come from reference/oracle_inputs.h; what the oracle checks independently of the engine, and
+// what it does not, is said in reference/long_double_calc.h.
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,9 @@
 
 namespace {
 
-// Change them, or set RANDOM_USE_SEED and RANDOM_USE_ACTIONS, to explore; a failure prints the seed
-// that reproduces it.
+// Set RANDOM_USE_SEED to explore; a failure prints the seed that reproduces it. Under CTest the
+// number of actions comes from the CMake cache variable RANDOM_USE_ACTIONS, which also sets the
+// test's time limits (tests/ui/CMakeLists.txt).
 constexpr std::uint32_t kDefaultSeed = 20261214;
 constexpr unsigned kDefaultActions = 6000;
 
