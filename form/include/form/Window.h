@@ -86,6 +86,7 @@ struct Pen {
     int width = 1;
 };
 
+// Every control draws its text in the window's font (WindowSettings::font); none has its own.
 struct Control {
     std::string_view name{};
     ControlKind kind = ControlKind::Label;
