@@ -1,0 +1,188 @@
+#include "form/Window.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+#include "calc/rebar_calc.h"
+#include "form/Texts.h"
+
+namespace form {
+
+namespace {
+
+constexpr Control Label(std::string_view name, Rect rect, int slot, bool autoSize = true) {
+    Control c{.name = name, .kind = ControlKind::Label, .rect = rect, .text = "0"};
+    c.autoSize = autoSize;
+    c.resultSlot = slot;
+    return c;
+}
+
+constexpr Control Shape(std::string_view name, Rect rect, Rgb brush, Pen pen) {
+    Control c{.name = name, .kind = ControlKind::Shape, .rect = rect};
+    c.brush = brush;
+    c.pen = pen;
+    return c;
+}
+
+constexpr Control StaticText(std::string_view name, Rect rect, std::string_view text) {
+    return Control{.name = name, .kind = ControlKind::StaticText, .rect = rect, .text = text};
+}
+
+constexpr Control Input(std::string_view name, ControlKind kind, Rect rect, std::string_view text, int tab) {
+    return Control{.name = name, .kind = kind, .rect = rect, .text = text, .tabOrder = tab};
+}
+
+constexpr Control MassPerMetre() {
+    Control c = StaticText(kMassPerMetreName, {88, 152, 57, 17}, "");
+    c.autoSize = false;
+    c.singleBorder = true;
+    return c;
+}
+
+constexpr Control CalculateButton() {
+    Control c = Input("Button1", ControlKind::Button, {224, 16, 65, 33}, "Посчитать", 2);
+    c.handCursor = true;
+    return c;
+}
+
+constexpr Pen kClearPen{.style = PenStyle::Clear};
+// The lower and right red bars were drawn with a zero-width pen; being clear, it draws nothing.
+constexpr Pen kClearPenWidth0{.style = PenStyle::Clear, .width = 0};
+constexpr Pen kDefaultPen{};
+
+constexpr std::array<Control, kControlCount> kControls{
+    Label("Label1", {296, 80, 6, 13}, 1),
+    Label("Label2", {296, 104, 6, 13}, 2),
+    Label("Label3", {296, 128, 6, 13}, 3),
+    Label("Label4", {296, 152, 6, 13}, 4),
+    Label("Label5", {488, 104, 6, 13}, 5),
+    Label("Label6", {488, 152, 6, 13}, 6),
+    Shape("Shape1", {0, 0, 641, 9}, kRed, kClearPen),
+    Shape("Shape2", {0, 0, 9, 185}, kRed, kClearPen),
+    Shape("Shape3", {0, 176, 641, 9}, kRed, kClearPenWidth0),
+    Shape("Shape4", {632, 0, 9, 177}, kRed, kClearPenWidth0),
+    Label("Label7", {568, 102, 41, 17}, 7, false),
+    Label("Label8", {568, 152, 41, 17}, 8, false),
+    // The two column rules are 1 pixel wide, so only their black outline shows, never the grey.
+    Shape("Shape5", {384, 56, 1, 113}, kMediumGrey, kDefaultPen),
+    Shape("Shape6", {561, 56, 1, 113}, kMediumGrey, kDefaultPen),
+    Shape("Shape7", {224, 72, 401, 1}, kWhite, kDefaultPen),
+    Input("Edit1", ControlKind::Edit, {112, 16, 81, 21}, kBarLengthPlaceholder, 0),
+    Input("Edit2", ControlKind::Edit, {112, 48, 81, 21}, kMasonryLengthPlaceholder, 1),
+    CalculateButton(),
+    Input("Edit3", ControlKind::Edit, {112, 76, 81, 21}, kSpacingPlaceholder, 3),
+    StaticText("StaticText1", {216, 78, 44, 17}, "Дк/Шаг"),
+    StaticText("StaticText2", {16, 16, 90, 17}, "Длина арматуры"),
+    StaticText("StaticText3", {16, 48, 76, 17}, "Длина кладки"),
+    StaticText("StaticText4", {16, 78, 77, 17}, "Шаг арматуры"),
+    StaticText("StaticText5", {216, 102, 75, 17}, "Кол-во армат."),
+    StaticText("StaticText6", {352, 102, 20, 17}, "шт."),
+    Input(kDiameterBoxName, ControlKind::ComboBox, {56, 120, 105, 21}, kDiameterPlaceholder, 4),
+    StaticText("StaticText7", {216, 126, 63, 17}, "Вес 1 прута"),
+    StaticText("StaticText8", {216, 150, 76, 17}, "Вес всей арм."),
+    StaticText("StaticText9", {248, 55, 68, 17}, "Арматура +1"),
+    StaticText("StaticText10", {448, 55, 65, 17}, "Арматура -1"),
+    StaticText("StaticText11", {400, 102, 75, 17}, "Кол-во армат."),
+    StaticText("StaticText12", {400, 150, 76, 17}, "Вес всей арм."),
+    StaticText("StaticText13", {536, 102, 20, 17}, "шт."),
+    StaticText("StaticText14", {352, 150, 15, 17}, "кг"),
+    StaticText("StaticText15", {536, 150, 15, 17}, "кг"),
+    Input("Button2", ControlKind::Button, {552, 8, 81, 25}, "О программе", 5),
+    StaticText("StaticText16", {352, 126, 15, 17}, "кг"),
+    StaticText("StaticText17", {192, 16, 20, 17}, "мм"),
+    StaticText("StaticText18", {192, 48, 20, 17}, "мм"),
+    StaticText("StaticText19", {192, 78, 20, 17}, "мм"),
+    StaticText("StaticText20", {24, 122, 20, 17}, "AIII"),
+    MassPerMetre(),
+    StaticText("StaticText22", {24, 152, 55, 17}, "Вес 1 п.м."),
+    StaticText("StaticText23", {568, 55, 53, 17}, "Арматура"),
+};
+
+constexpr WindowSettings kWindow{
+    .name = "Form1",
+    .caption = kTitle,
+    .left = 218,
+    .top = 102,
+    .clientWidth = 641,
+    .clientHeight = 185,
+    .dialogFrame = true,
+    .rightToLeftReading = true,
+    .font = {.name = "MS Sans Serif", .pixels = 11, .points = 8},
+    .background = SystemColour::ButtonHighlight,
+    .text = SystemColour::WindowText,
+    .inputBackground = SystemColour::Window,
+    .designDpi = 96,
+    .designTextHeight = 13,
+};
+
+constexpr std::array<std::string_view, kResultSlots> kResultLabels{"Label1", "Label2", "Label3", "Label4",
+                                                                   "Label5", "Label6", "Label7", "Label8"};
+
+constexpr std::array<std::string_view, 6> kTabOrder{"Edit1", "Edit2", "Button1", "Edit3", kDiameterBoxName,
+                                                    "Button2"};
+
+constexpr std::array<InputCaptions, 5> kInputCaptions{{
+    {"Edit1", "StaticText2", "StaticText17"},
+    {"Edit2", "StaticText3", "StaticText18"},
+    {"Edit3", "StaticText4", "StaticText19"},
+    {kDiameterBoxName, "StaticText20", ""},
+    {kMassPerMetreName, "StaticText22", ""},
+}};
+
+// Columns: StaticText9 "Арматура +1", StaticText10 "Арматура -1", StaticText23 "Арматура".
+constexpr std::array<ResultCaptions, kResultSlots> kResultCaptions{{
+    {"Label1", "", "StaticText1", ""},
+    {"Label2", "StaticText9", "StaticText5", "StaticText6"},
+    {"Label3", "StaticText9", "StaticText7", "StaticText16"},
+    {"Label4", "StaticText9", "StaticText8", "StaticText14"},
+    {"Label5", "StaticText10", "StaticText11", "StaticText13"},
+    {"Label6", "StaticText10", "StaticText12", "StaticText15"},
+    {"Label7", "StaticText23", "StaticText11", "StaticText13"},
+    {"Label8", "StaticText23", "StaticText12", "StaticText15"},
+}};
+
+
+}  // namespace
+
+const WindowSettings& Window() { return kWindow; }
+
+std::span<const Control> Controls() { return kControls; }
+
+const Control* FindControl(std::string_view name) {
+    const auto found = std::ranges::find(kControls, name, &Control::name);
+    return found == kControls.end() ? nullptr : &*found;
+}
+
+std::string_view ResultLabelName(int slot) {
+    if (slot < 1 || slot > kResultSlots) throw std::out_of_range("result slot out of range");
+    return kResultLabels[std::size_t(slot - 1)];
+}
+
+std::span<const std::string_view> TabOrder() { return kTabOrder; }
+
+std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
+
+std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
+
+std::string ResultDescription(int slot) {
+    const ResultCaptions& captions = kResultCaptions.at(std::size_t(slot - 1));
+    std::string description;
+    for (std::string_view name : {captions.column, captions.row, captions.unit}) {
+        if (name.empty()) continue;
+        if (!description.empty()) description += ", ";
+        description += FindControl(name)->text;
+    }
+    return description;
+}
+
+std::span<const std::string_view> DiameterRows() {
+    static const auto rows = [] {
+        std::array<std::string_view, std::tuple_size_v<decltype(calc::RebarMassTable)>> texts{};
+        std::ranges::transform(calc::RebarMassTable, texts.begin(), &calc::RebarSize::diameter);
+        return texts;
+    }();
+    return rows;
+}
+
+}  // namespace form

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The user-facing texts that every front end shows, each written once. Texts are UTF-8; the
+// front ends convert at their boundary (Qt from UTF-8, Win32 to UTF-16).
+namespace form {
+
+// The application title: the main window's caption and the caption of every failure box and
+// message dialog.
+inline constexpr std::string_view kTitle = "Расчет арматуры";
+
+// What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
+inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
+
+// The one button of the failure box and of the message dialog, in English on every locale.
+inline constexpr std::string_view kOk = "OK";
+
+// What the three boxes and the diameter box show until the user replaces it.
+inline constexpr std::string_view kBarLengthPlaceholder = "Длина арм.";
+inline constexpr std::string_view kMasonryLengthPlaceholder = "Длина кладк.";
+inline constexpr std::string_view kSpacingPlaceholder = "Шаг";
+inline constexpr std::string_view kDiameterPlaceholder = "Диаметр арм.";
+
+// A failure message as the failure box shows it: a text whose last character comes after "." gains
+// a full stop, so "zero" ends in "zero." while ".", ")" or a trailing space are left alone.
+std::string WithFullStop(std::string_view message);
+
+// What Ctrl+C copies from a box: caption, text and button caption between divider lines of 27
+// "-", every line ended by "\r\n", the button caption followed by three spaces.
+std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button);
+
+// UTF-8 to UTF-16 and back, for the completion rules and the Win32 front end. A malformed UTF-8
+// sequence becomes U+FFFD; a lone surrogate in UTF-16 becomes U+FFFD too.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
+}  // namespace form

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The main window as designed, free of any toolkit: its own settings and its 44 controls in
+// creation order, in the pixels of a 96-dpi screen where "0" is 13 pixels high (see Density.h
+// for other screens). Names are the ones the handlers and the tests use (Edit1, Label8, ...).
+namespace form {
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Colours the desktop theme decides; each front end maps them to its own palette.
+enum class SystemColour { ButtonHighlight, Window, WindowText };
+
+using Colour = std::variant<Rgb, SystemColour>;
+
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kMediumGrey{160, 160, 164};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+
+struct Font {
+    std::string_view name{};
+    // Character height in pixels at 96 dpi (a Win32 LOGFONT height of minus this), 8 points.
+    int pixels = 0;
+    int points = 0;
+};
+
+struct WindowSettings {
+    std::string_view name{};  // "Form1"
+    std::string_view caption{};  // the application title
+    // The designed position on the screen, in screen pixels.
+    int left = 0;
+    int top = 0;
+    // The client area; the controls reach exactly to it.
+    int clientWidth = 0;
+    int clientHeight = 0;
+    // A dialog frame: fixed size, a close box and no minimise or maximise box.
+    bool dialogFrame = true;
+    // Texts read right to left where the system's locale does; positions are never mirrored.
+    bool rightToLeftReading = true;
+    Font font{};
+    Colour background{};       // the window, the labels and the static texts
+    Colour text{};             // every control's text
+    Colour inputBackground{};  // the three boxes and the diameter box
+    // The screen the layout was drawn for.
+    int designDpi = 0;
+    int designTextHeight = 0;
+};
+
+enum class ControlKind {
+    Label,       // painted text, not focusable, sizes itself to its text unless autoSize is off
+    Shape,       // painted rectangle: brush fill, pen outline
+    StaticText,  // text with a window of its own, not focusable
+    Edit,        // single-line text box
+    Button,      // push button
+    ComboBox,    // editable drop-down list with completion
+};
+
+enum class PenStyle { Solid, Clear };
+
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    Rgb colour = kBlack;
+    int width = 1;
+};
+
+// Every control draws its text in the window's font (WindowSettings::font); none has its own.
+struct Control {
+    std::string_view name{};
+    ControlKind kind = ControlKind::Label;
+    Rect rect{};
+    std::string_view text{};
+    // Position in the keyboard focus order; -1 for controls that never take the focus.
+    int tabOrder = -1;
+    // Labels and static texts: sizes itself to its text; when off, a longer text is cut.
+    bool autoSize = true;
+    // Static texts: a thin single-line border.
+    bool singleBorder = false;
+    // Shapes only.
+    Rgb brush = kWhite;
+    Pen pen{};
+    // The hand-pointer mouse cursor instead of the arrow.
+    bool handCursor = false;
+    // The result slot (1 to 8) this label shows; 0 for every other control.
+    int resultSlot = 0;
+    // Text boxes and the diameter box keep the height their font gives them on every screen.
+    constexpr bool keepsOwnHeight() const { return kind == ControlKind::Edit || kind == ControlKind::ComboBox; }
+    constexpr bool focusable() const { return tabOrder >= 0; }
+};
+
+inline constexpr int kControlCount = 44;
+inline constexpr int kResultSlots = 8;
+// The box beside "Вес 1 п.м." that shows the chosen diameter's mass per metre.
+inline constexpr std::string_view kMassPerMetreName = "StaticText21";
+inline constexpr std::string_view kDiameterBoxName = "ComboBox1";
+// The maximum number of rows the diameter list shows when dropped down.
+inline constexpr int kDiameterListRows = 8;
+
+const WindowSettings& Window();
+
+// Every control in creation order, which is also the order painted controls are drawn in.
+std::span<const Control> Controls();
+
+// The control of that name, or nullptr.
+const Control* FindControl(std::string_view name);
+
+// The name of the label that shows result slot `slot` (1 to 8): "Label1" to "Label8". Throws
+// std::out_of_range for any other slot.
+std::string_view ResultLabelName(int slot);
+
+// The focusable controls' names in focus order: Edit1, Edit2, Button1, Edit3, ComboBox1, Button2.
+std::span<const std::string_view> TabOrder();
+
+// An input and the captions that say what it is: its caption on its left and its unit on its right
+// (empty where it has none). The diameter box's caption is the bar class "AIII"; the mass per
+// metre, although nobody types into it, is read by its caption like an input.
+struct InputCaptions {
+    std::string_view input;
+    std::string_view caption;
+    std::string_view unit;
+};
+
+std::span<const InputCaptions> InputCaptionList();
+
+// A result label and the captions a sighted reader finds around it: the column heading above
+// (empty for the ratio, which stands in no column), the row caption on its left and the unit on
+// its right (empty where there is none).
+struct ResultCaptions {
+    std::string_view label;
+    std::string_view column;
+    std::string_view row;
+    std::string_view unit;
+};
+
+// In slot order: element n - 1 describes slot n.
+std::span<const ResultCaptions> ResultCaptionList();
+
+// What a screen reader says after a result's own text: the texts of its column, row and unit
+// captions that exist, joined by ", " ("Арматура +1, Кол-во армат., шт.").
+std::string ResultDescription(int slot);
+
+// The diameter list's rows in list order, "6" to "40"; a row index is an index of the
+// calculation's diameter table.
+std::span<const std::string_view> DiameterRows();
+
+}  // namespace form

@@ -1,0 +1,86 @@
+#include "form/Density.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace form {
+namespace {
+
+TEST(ScaledFontPixels, ScalesElevenPixelsByTheDensityToTheNearestPixel) {
+    struct Case {
+        double dpi;
+        int pixels;
+    };
+    for (const Case& c : {Case{96, 11}, Case{72, 8}, Case{108, 12}, Case{120, 14}, Case{144, 17}, Case{168, 19},
+                          Case{192, 22}, Case{288, 33}, Case{1, 1}, Case{0, 1}})
+        EXPECT_EQ(ScaledFontPixels(c.dpi), c.pixels) << c.dpi << " dpi";
+}
+
+TEST(ScaledEdge, RoundsTheMeasuredHeightOverThirteenToTheNearestPixel) {
+    struct Case {
+        int coordinate;
+        int textHeight;
+        int scaled;
+    };
+    for (const Case& c : {
+             Case{641, 13, 641},  // the designed height changes nothing
+             Case{6, 14, 6},      // 6.46
+             Case{7, 14, 8},      // 7.54
+             Case{9, 12, 8},      // 8.31
+             Case{641, 12, 592},  // 591.69
+             Case{185, 12, 171},  // 170.77
+             Case{632, 12, 583},  // 583.38
+             Case{641, 15, 740},  // 739.62
+             Case{185, 15, 213},  // 213.46
+             Case{641, 16, 789},  // 788.92
+             Case{185, 26, 370},  // exactly twice
+             Case{0, 40, 0},
+             Case{-7, 14, -8},  // halves and all, symmetric about zero
+         })
+        EXPECT_EQ(ScaledEdge(c.coordinate, c.textHeight), c.scaled) << c.coordinate << " at " << c.textHeight;
+}
+
+TEST(ScaledRect, TakesItsSizeFromTheScaledEdges) {
+    // Label7 at 568, 102, 41 x 17 with "0" 16 pixels high: edges 699.08, 125.54, 749.54, 146.46.
+    EXPECT_EQ(ScaledRect({568, 102, 41, 17}, 16), (Rect{699, 126, 51, 20}));
+    // Shape5's one-pixel rule stays one pixel wide where its edges round apart so.
+    EXPECT_EQ(ScaledRect({384, 56, 1, 113}, 14).width, 1);
+}
+
+TEST(ControlRect, TextBoxesAndTheDiameterBoxKeepTheirOwnHeight) {
+    EXPECT_EQ(ControlRect(*FindControl("Edit1"), 16, 27), (Rect{138, 20, 100, 27}));
+    EXPECT_EQ(ControlRect(*FindControl("ComboBox1"), 16, 27), (Rect{69, 148, 129, 27}));
+    EXPECT_EQ(ControlRect(*FindControl("Button1"), 16, 27), (Rect{276, 20, 80, 40}));
+    EXPECT_EQ(ControlRect(*FindControl("Label1"), 13, 27), (Rect{296, 80, 6, 13}));
+}
+
+TEST(ScaledClient, IsStillExactlyReachedByTheControlsAtEveryTextHeight) {
+    for (int textHeight = 6; textHeight <= 60; ++textHeight) {
+        int right = 0;
+        int bottom = 0;
+        for (const Control& control : Controls()) {
+            const Rect rect = ScaledRect(control.rect, textHeight);
+            right = std::max(right, rect.right());
+            bottom = std::max(bottom, rect.bottom());
+        }
+        EXPECT_EQ(right, ScaledClientWidth(textHeight)) << textHeight;
+        EXPECT_EQ(bottom, ScaledClientHeight(textHeight)) << textHeight;
+    }
+}
+
+TEST(ScaledRect, KeepsTheRedFrameClosedAtEveryTextHeight) {
+    // The four bars meet at their scaled edges: no gap opens at a corner.
+    for (int textHeight = 6; textHeight <= 60; ++textHeight) {
+        const Rect top = ScaledRect(FindControl("Shape1")->rect, textHeight);
+        const Rect left = ScaledRect(FindControl("Shape2")->rect, textHeight);
+        const Rect bottom = ScaledRect(FindControl("Shape3")->rect, textHeight);
+        const Rect right = ScaledRect(FindControl("Shape4")->rect, textHeight);
+        EXPECT_EQ(left.bottom(), bottom.bottom()) << textHeight;
+        EXPECT_GE(right.bottom(), bottom.top) << textHeight;
+        EXPECT_EQ(right.right(), top.right()) << textHeight;
+    }
+}
+
+}  // namespace
+}  // namespace form

@@ -1,0 +1,51 @@
+#include "form/Texts.h"
+
+#include <gtest/gtest.h>
+
+namespace form {
+namespace {
+
+TEST(WithFullStop, AppendsAFullStopAfterACharacterBeyondIt) {
+    struct Case {
+        std::string_view message;
+        std::string_view shown;
+    };
+    for (const Case& c : {
+             Case{"Floating point division by zero", "Floating point division by zero."},
+             Case{"'Длина арм.' is not a valid integer value", "'Длина арм.' is not a valid integer value."},
+             Case{"ends in Cyrillic: арм", "ends in Cyrillic: арм."},
+             Case{"slash/", "slash/."},  // "/" is the character right after "."
+             Case{"already.", "already."},
+             Case{"(bracket)", "(bracket)"},
+             Case{"dash-", "dash-"},
+             Case{"space ", "space "},
+             Case{"", ""},
+         })
+        EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
+}
+
+TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
+    const std::string divider(27, '-');
+    EXPECT_EQ(ClipboardText(kTitle, kAboutText, kOk),
+              divider + "\r\nРасчет арматуры\r\n" + divider +
+                  "\r\nПрограмма для рассчета веса арматуры.\r\nАвтор программы Тулмарен.\r\n" + divider +
+                  "\r\nOK   \r\n" + divider + "\r\n");
+}
+
+TEST(Utf16, RoundTripsCyrillicAndCharactersBeyondSixteenBits) {
+    EXPECT_EQ(ToUtf16("Шаг"), u"Шаг");
+    EXPECT_EQ(ToUtf16("a\xF0\x9F\x98\x80"), u"a\U0001F600");
+    EXPECT_EQ(ToUtf8(u"Диаметр арм.\U0001F600"), "Диаметр арм.\xF0\x9F\x98\x80");
+    EXPECT_EQ(ToUtf8(ToUtf16(kAboutText)), kAboutText);
+}
+
+TEST(Utf16, ReplacesWhatIsMalformed) {
+    EXPECT_EQ(ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(ToUtf16("\xD0"), u"\uFFFD");               // cut short
+    EXPECT_EQ(ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");    // overlong "/"
+    EXPECT_EQ(ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
+    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+}  // namespace
+}  // namespace form
