@@ -47,8 +47,12 @@ std::pair<int, int> TLabel::Room() const {
         if (!above || !sibling || qobject_cast<const TLabel*>(sibling) || sibling->isHidden()) continue;
         const QRect box = sibling->geometry();
         if (box.bottom() < top || box.top() > bottom) continue;
-        if (box.right() < designed.right()) left = qMax(left, box.right() + 1 + kClearance);
-        if (box.left() > designed.left()) right = qMin(right, box.left() - kClearance);
+        // A control that begins before the label is on its left, however far a wide font stretched
+        // it (a caption can reach over the whole designed label); any other is on its right.
+        if (box.left() < designed.left())
+            left = qMax(left, box.right() + 1 + kClearance);
+        else
+            right = qMin(right, box.left() - kClearance);
     }
     return {left, right};
 }

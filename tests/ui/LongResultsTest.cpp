@@ -4,6 +4,7 @@
 #include <QToolTip>
 
 #include "ModalWatcher.h"
+#include "ResultInk.h"
 #include "ShownForm.h"
 #include "TButton.h"
 #include "TComboBox.h"
@@ -27,18 +28,6 @@ void Calculate(TForm1& form, const QString& bar, const QString& masonry, const Q
 
 QList<TLabel*> Results(const TForm1& form) {
     return {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5, form.Label6, form.Label7, form.Label8};
-}
-
-// Where the painted text's ink lies, in the window's coordinates: from the label's left edge, or
-// under right-to-left reading flush with its right edge.
-QRect InkOf(const TLabel& label) {
-    const QFontMetrics metrics(label.font());
-    const QString shown = label.ShownText();
-    const QRect ink = metrics.tightBoundingRect(shown);
-    const int origin = label.layoutDirection() == Qt::RightToLeft
-                           ? label.width() - qMax(metrics.horizontalAdvance(shown), ink.right() + 1)
-                           : 0;
-    return ink.translated(label.x() + origin, label.y() + metrics.ascent());
 }
 
 }  // namespace
@@ -91,7 +80,7 @@ private slots:
             // The ink lies within the label (nothing clipped) and within the window's red frame,
             // and nothing drawn above the label (everything created after it but the other
             // labels) covers it.
-            const QRect ink = InkOf(*label);
+            const QRect ink = uitest::InkOf(*label);
             const auto where = [&](const QRect& r) {
                 return QStringLiteral("%1..%2").arg(r.left()).arg(r.right());
             };
