@@ -6,6 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "FormText.h"
+#include "form/Texts.h"
+
 class QApplication;
 
 // The program's own frame around Qt: its title, its start-up settings and the one place where a
@@ -13,7 +16,7 @@ class QApplication;
 namespace Application {
 
 // The caption of the main window, of every failure box and of every message dialog.
-inline const QString kTitle = QStringLiteral("Расчет арматуры");
+inline const QString kTitle = FormText(form::kTitle);
 
 // Title, icon, decimal separator and the watch for locale changes; call once after QApplication.
 void Initialize(QApplication& app);

@@ -79,7 +79,6 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // below replace it.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(8);
 
     // On Enter and on leaving the box the combo box looks the text up among the rows and silently
     // selects a matching one. A row changes here only by a pick, a completion or Backspace, each of

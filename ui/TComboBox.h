@@ -14,9 +14,6 @@ class TComboBox : public QComboBox {
 public:
     explicit TComboBox(QWidget* parent = nullptr);
 
-    // The selected row, -1 when none.
-    int ItemIndex() const { return currentIndex(); }
-
     // The popup is where a pick by mouse starts, so what it may change is remembered here.
     void showPopup() override;
 

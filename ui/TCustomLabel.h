@@ -25,15 +25,14 @@ public:
     // Hides QLabel::setText so that every change of text refits the box.
     void setText(const QString& text);
 
-    // Fits the box to the text again; the window calls it once every control is in place, since
-    // what may hide a label is only known then.
-    void Refit() { Fit(); }
+    // Fits the box to the text; besides the refits on every change of text, font or direction, the
+    // window calls it once every control is in place, since what may hide a label is only known then.
+    virtual void Fit() = 0;
 
 protected:
     // Sets the box to `width` x `height`, growing from the designed box's left edge, or its right
     // edge under right-to-left reading.
     void Resize(int width, int height);
-    virtual void Fit() = 0;
     void changeEvent(QEvent* event) override;
 
 private:

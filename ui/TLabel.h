@@ -28,8 +28,9 @@ public:
     // the window's inner frame.
     void setBounds(int left, int right);
 
-protected:
     void Fit() override;
+
+protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -13,6 +13,5 @@ public:
 
     void setSingleBorder(bool single);
 
-protected:
     void Fit() override;
 };

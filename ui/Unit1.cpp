@@ -6,9 +6,11 @@
 #include <QLocale>
 #include <QScreen>
 
-#include <array>
+#include <string>
+#include <type_traits>
 
 #include "Application.h"
+#include "FormText.h"
 #include "MessageDialog.h"
 #include "TButton.h"
 #include "TComboBox.h"
@@ -17,228 +19,224 @@
 #include "TShape.h"
 #include "TStaticText.h"
 
-TForm1* Form1 = nullptr;
+#include "form/Density.h"
+#include "form/Texts.h"
 
 namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kMediumGrey(160, 160, 164);
-constexpr int kDesignedTextHeight = 13;
-constexpr int kDesignedFontPixels = 11;
-constexpr int kDesignedDpi = 96;
-constexpr int kClientWidth = 641;
-constexpr int kClientHeight = 185;
-// The red frame around the client area; nothing but the frame lies beyond it.
-constexpr int kFrameWidth = 9;
-
-const QString kAboutText = QStringLiteral("Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.");
 
 // The window was drawn for "MS Sans Serif" at 11 pixels, where "0" is 6 x 13. Measured with Qt 6.4
 // at 11 pixels on Debian 12 (xcb, 96 dpi), height and advance of "0":
 //   DejaVu Sans Condensed 13 x 6   DejaVu Sans 13 x 7   Liberation Sans 12 x 6   Liberation Serif 12 x 6
 // so DejaVu Sans Condensed keeps the designed geometry unscaled and the captions within their boxes
 // ("Длина арматуры" 88 of 90 px, "Кол-во армат." 73 of 75). Liberation Sans is the next choice; on
-// a machine with neither the density rule below adapts the layout to whatever font Qt picks.
+// a machine with neither the density rule adapts the layout to whatever font Qt picks.
 QString WindowFontFamily() {
     const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans"}) {
-        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) return QLatin1String(family);
+    for (const QString& family : {FormText(form::Window().font.name), QStringLiteral("DejaVu Sans Condensed"),
+                                  QStringLiteral("Liberation Sans")}) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return family;
     }
     return QFont().family();
+}
+
+QRect ToQRect(const form::Rect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
+
+QColor ToQColor(const form::Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+QPen ToQPen(const form::Pen& pen) {
+    if (pen.style == form::PenStyle::Clear) return QPen(Qt::NoPen);
+    return QPen(ToQColor(pen.colour), pen.width);
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("Form1"));
+    const form::WindowSettings& window = form::Window();
+    setObjectName(FormText(window.name));
     setWindowTitle(Application::kTitle);
     // Texts follow the system's reading order; positions are never mirrored.
     setLayoutDirection(QLocale::system().textDirection());
+    // The window's background is the system's button highlight, which Qt's palette calls Light.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Light));
     setPalette(colours);
     setAutoFillBackground(true);
     ChooseFont();
 
-    Label1 = MakeLabel("Label1", 296, 80, 6, 13, QStringLiteral("0"));
-    Label2 = MakeLabel("Label2", 296, 104, 6, 13, QStringLiteral("0"));
-    Label3 = MakeLabel("Label3", 296, 128, 6, 13, QStringLiteral("0"));
-    Label4 = MakeLabel("Label4", 296, 152, 6, 13, QStringLiteral("0"));
-    Label5 = MakeLabel("Label5", 488, 104, 6, 13, QStringLiteral("0"));
-    Label6 = MakeLabel("Label6", 488, 152, 6, 13, QStringLiteral("0"));
-    Shape1 = MakeShape("Shape1", 0, 0, 641, 9, kRed, Qt::NoPen);
-    Shape2 = MakeShape("Shape2", 0, 0, 9, 185, kRed, Qt::NoPen);
-    Shape3 = MakeShape("Shape3", 0, 176, 641, 9, kRed, QPen(Qt::NoPen));
-    Shape4 = MakeShape("Shape4", 632, 0, 9, 177, kRed, QPen(Qt::NoPen));
-    Label7 = MakeLabel("Label7", 568, 102, 41, 17, QStringLiteral("0"), false);
-    Label8 = MakeLabel("Label8", 568, 152, 41, 17, QStringLiteral("0"), false);
-    Shape5 = MakeShape("Shape5", 384, 56, 1, 113, kMediumGrey, QPen(Qt::black, 1));
-    Shape6 = MakeShape("Shape6", 561, 56, 1, 113, kMediumGrey, QPen(Qt::black, 1));
-    Shape7 = MakeShape("Shape7", 224, 72, 401, 1, Qt::white, QPen(Qt::black, 1));
-    Edit1 = MakeEdit("Edit1", 112, 16, 81, 21, QStringLiteral("Длина арм."));
-    Edit2 = MakeEdit("Edit2", 112, 48, 81, 21, QStringLiteral("Длина кладк."));
-    Button1 = MakeButton("Button1", 224, 16, 65, 33, QStringLiteral("Посчитать"));
-    Edit3 = MakeEdit("Edit3", 112, 76, 81, 21, QStringLiteral("Шаг"));
-    StaticText1 = MakeStaticText("StaticText1", 216, 78, 44, 17, QStringLiteral("Дк/Шаг"));
-    StaticText2 = MakeStaticText("StaticText2", 16, 16, 90, 17, QStringLiteral("Длина арматуры"));
-    StaticText3 = MakeStaticText("StaticText3", 16, 48, 76, 17, QStringLiteral("Длина кладки"));
-    StaticText4 = MakeStaticText("StaticText4", 16, 78, 77, 17, QStringLiteral("Шаг арматуры"));
-    StaticText5 = MakeStaticText("StaticText5", 216, 102, 75, 17, QStringLiteral("Кол-во армат."));
-    StaticText6 = MakeStaticText("StaticText6", 352, 102, 20, 17, QStringLiteral("шт."));
-
-    ComboBox1 = new TComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    QRect comboBox = Scaled(56, 120, 105, 21);
-    comboBox.setHeight(TEdit::OwnHeight(fontMetrics()));  // like the text boxes, the list keeps its own height
-    ComboBox1->setGeometry(comboBox);
-    for (const calc::RebarSize& size : calc::RebarMassTable)
-        ComboBox1->addItem(QString::fromUtf8(size.diameter.data(), qsizetype(size.diameter.size())));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("Диаметр арм."));
-
-    StaticText7 = MakeStaticText("StaticText7", 216, 126, 63, 17, QStringLiteral("Вес 1 прута"));
-    StaticText8 = MakeStaticText("StaticText8", 216, 150, 76, 17, QStringLiteral("Вес всей арм."));
-    StaticText9 = MakeStaticText("StaticText9", 248, 55, 68, 17, QStringLiteral("Арматура +1"));
-    StaticText10 = MakeStaticText("StaticText10", 448, 55, 65, 17, QStringLiteral("Арматура -1"));
-    StaticText11 = MakeStaticText("StaticText11", 400, 102, 75, 17, QStringLiteral("Кол-во армат."));
-    StaticText12 = MakeStaticText("StaticText12", 400, 150, 76, 17, QStringLiteral("Вес всей арм."));
-    StaticText13 = MakeStaticText("StaticText13", 536, 102, 20, 17, QStringLiteral("шт."));
-    StaticText14 = MakeStaticText("StaticText14", 352, 150, 15, 17, QStringLiteral("кг"));
-    StaticText15 = MakeStaticText("StaticText15", 536, 150, 15, 17, QStringLiteral("кг"));
-    Button2 = MakeButton("Button2", 552, 8, 81, 25, QStringLiteral("О программе"));
-    StaticText16 = MakeStaticText("StaticText16", 352, 126, 15, 17, QStringLiteral("кг"));
-    StaticText17 = MakeStaticText("StaticText17", 192, 16, 20, 17, QStringLiteral("мм"));
-    StaticText18 = MakeStaticText("StaticText18", 192, 48, 20, 17, QStringLiteral("мм"));
-    StaticText19 = MakeStaticText("StaticText19", 192, 78, 20, 17, QStringLiteral("мм"));
-    StaticText20 = MakeStaticText("StaticText20", 24, 122, 20, 17, QStringLiteral("AIII"));
-    StaticText21 = MakeStaticText("StaticText21", 88, 152, 57, 17, QString());
-    StaticText22 = MakeStaticText("StaticText22", 24, 152, 55, 17, QStringLiteral("Вес 1 п.м."));
-    StaticText23 = MakeStaticText("StaticText23", 568, 55, 53, 17, QStringLiteral("Арматура"));
-
-    StaticText21->setAutoSize(false);
-    StaticText21->setSingleBorder(true);
-    Button1->setCursor(Qt::PointingHandCursor);
-
+    // Creation order is stacking order: painted results lie beneath every later control.
+    for (const form::Control& control : form::Controls()) Make(control);
+    FindControls();
     DescribeForScreenReaders();
 
     // What hides a label is known only now that every control is in place.
-    for (TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
-        label->Refit();
+    for (TLabel* label : m_results) label->Fit();
 
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Button1);
-    setTabOrder(Button1, Edit3);
-    setTabOrder(Edit3, ComboBox1);
-    setTabOrder(ComboBox1, Button2);
+    const std::span<const std::string_view> tabOrder = form::TabOrder();
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(Child<QWidget>(tabOrder[i - 1]), Child<QWidget>(tabOrder[i]));
 
     // The window encloses its controls, which reach exactly to the designed client edges.
-    setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
-    move(218, 102);
-    Edit1->setFocus(Qt::OtherFocusReason);
+    setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
+    move(window.left, window.top);
+    Child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
 
     ConnectHandlers();
 }
 
+template <typename Control>
+Control* TForm1::Child(std::string_view name) const {
+    auto* control = findChild<Control*>(FormText(name), Qt::FindDirectChildrenOnly);
+    if (!control) qFatal("TForm1: no control %.*s of the expected kind", int(name.size()), name.data());
+    return control;
+}
+
+void TForm1::Make(const form::Control& control) {
+    const QString name = FormText(control.name);
+    const QString text = FormText(control.text);
+    const QRect box = ToQRect(form::ScaledRect(control.rect, m_textHeight));
+    // Text boxes and the diameter box keep the height a box has for the font.
+    const QRect inputBox = ToQRect(form::ControlRect(control, m_textHeight, TEdit::OwnHeight(fontMetrics())));
+    QWidget* made = nullptr;
+    switch (control.kind) {
+    case form::ControlKind::Label: {
+        auto* label = new TLabel(this);
+        label->setObjectName(name);
+        label->setAutoSize(control.autoSize);
+        // A result never leaves the red frame: the inner edges of its left and right bars.
+        label->setBounds(form::ScaledEdge(form::FindControl("Shape2")->rect.right(), m_textHeight),
+                         form::ScaledEdge(form::FindControl("Shape4")->rect.left, m_textHeight));
+        label->setDesignedGeometry(box);
+        label->setText(text);
+        m_results.at(std::size_t(control.resultSlot - 1)) = label;
+        return;
+    }
+    case form::ControlKind::Shape: {
+        auto* shape = new TShape(this);
+        shape->setGeometry(box);
+        shape->setBrush(ToQColor(control.brush));
+        shape->setPen(ToQPen(control.pen));
+        made = shape;
+        break;
+    }
+    case form::ControlKind::StaticText: {
+        auto* staticText = new TStaticText(this);
+        staticText->setObjectName(name);
+        staticText->setAutoSize(control.autoSize);
+        staticText->setSingleBorder(control.singleBorder);
+        staticText->setDesignedGeometry(box);
+        staticText->setText(text);
+        return;
+    }
+    case form::ControlKind::Edit: {
+        auto* edit = new TEdit(this);
+        edit->setGeometry(inputBox);
+        edit->setText(text);
+        made = edit;
+        break;
+    }
+    case form::ControlKind::Button: {
+        auto* button = new TButton(this);
+        button->setGeometry(box);
+        button->setText(text);
+        button->setAccessibleName(text);
+        made = button;
+        break;
+    }
+    case form::ControlKind::ComboBox: {
+        auto* comboBox = new TComboBox(this);
+        comboBox->setGeometry(inputBox);
+        comboBox->setMaxVisibleItems(form::kDiameterListRows);
+        for (std::string_view row : form::DiameterRows()) comboBox->addItem(FormText(row));
+        comboBox->setCurrentIndex(-1);
+        comboBox->setEditText(text);
+        made = comboBox;
+        break;
+    }
+    }
+    made->setObjectName(name);
+    if (control.handCursor) made->setCursor(Qt::PointingHandCursor);
+}
+
+void TForm1::FindControls() {
+    // Each member names the control it points at, once.
+#define REBARCALC_FIND(member) member = Child<std::remove_pointer_t<decltype(member)>>(#member)
+    REBARCALC_FIND(Label1);
+    REBARCALC_FIND(Label2);
+    REBARCALC_FIND(Label3);
+    REBARCALC_FIND(Label4);
+    REBARCALC_FIND(Label5);
+    REBARCALC_FIND(Label6);
+    REBARCALC_FIND(Shape1);
+    REBARCALC_FIND(Shape2);
+    REBARCALC_FIND(Shape3);
+    REBARCALC_FIND(Shape4);
+    REBARCALC_FIND(Label7);
+    REBARCALC_FIND(Label8);
+    REBARCALC_FIND(Shape5);
+    REBARCALC_FIND(Shape6);
+    REBARCALC_FIND(Shape7);
+    REBARCALC_FIND(Edit1);
+    REBARCALC_FIND(Edit2);
+    REBARCALC_FIND(Button1);
+    REBARCALC_FIND(Edit3);
+    REBARCALC_FIND(StaticText1);
+    REBARCALC_FIND(StaticText2);
+    REBARCALC_FIND(StaticText3);
+    REBARCALC_FIND(StaticText4);
+    REBARCALC_FIND(StaticText5);
+    REBARCALC_FIND(StaticText6);
+    REBARCALC_FIND(ComboBox1);
+    REBARCALC_FIND(StaticText7);
+    REBARCALC_FIND(StaticText8);
+    REBARCALC_FIND(StaticText9);
+    REBARCALC_FIND(StaticText10);
+    REBARCALC_FIND(StaticText11);
+    REBARCALC_FIND(StaticText12);
+    REBARCALC_FIND(StaticText13);
+    REBARCALC_FIND(StaticText14);
+    REBARCALC_FIND(StaticText15);
+    REBARCALC_FIND(Button2);
+    REBARCALC_FIND(StaticText16);
+    REBARCALC_FIND(StaticText17);
+    REBARCALC_FIND(StaticText18);
+    REBARCALC_FIND(StaticText19);
+    REBARCALC_FIND(StaticText20);
+    REBARCALC_FIND(StaticText21);
+    REBARCALC_FIND(StaticText22);
+    REBARCALC_FIND(StaticText23);
+#undef REBARCALC_FIND
+}
+
 void TForm1::DescribeForScreenReaders() {
-    // Each input is announced by the caption beside it.
-    Edit1->setAccessibleName(StaticText2->text());
-    Edit2->setAccessibleName(StaticText3->text());
-    Edit3->setAccessibleName(StaticText4->text());
-    StaticText2->setBuddy(Edit1);
-    StaticText3->setBuddy(Edit2);
-    StaticText4->setBuddy(Edit3);
-    StaticText20->setBuddy(ComboBox1);
-    // Qt names an editable box after its text; its edit line is where the caret is announced.
-    ComboBox1->setAccessibleName(StaticText20->text());
-    ComboBox1->lineEdit()->setAccessibleName(StaticText20->text());
-    StaticText22->setBuddy(StaticText21);
-    StaticText21->setAccessibleDescription(StaticText22->text());
+    // Each input is announced by the caption beside it; the mass per metre, which is read by its
+    // own text, is described by its caption instead.
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        auto* box = Child<QWidget>(input.input);
+        auto* caption = Child<TStaticText>(input.caption);
+        caption->setBuddy(box);
+        if (box == StaticText21) {
+            StaticText21->setAccessibleDescription(caption->text());
+            continue;
+        }
+        box->setAccessibleName(caption->text());
+        // Qt names an editable box after its text; its edit line is where the caret is announced.
+        if (box == ComboBox1) ComboBox1->lineEdit()->setAccessibleName(caption->text());
+    }
 
     // A result is read out by its own text; its description says which column and row it is in,
     // from the captions a sighted user reads around it.
-    const auto describe = [](TLabel* label, std::initializer_list<const TStaticText*> captions) {
-        QStringList parts;
-        for (const TStaticText* caption : captions) parts << caption->text();
-        label->setAccessibleDescription(parts.join(QStringLiteral(", ")));
-    };
-    describe(Label1, {StaticText1});
-    describe(Label2, {StaticText9, StaticText5, StaticText6});
-    describe(Label3, {StaticText9, StaticText7, StaticText16});
-    describe(Label4, {StaticText9, StaticText8, StaticText14});
-    describe(Label5, {StaticText10, StaticText11, StaticText13});
-    describe(Label6, {StaticText10, StaticText12, StaticText15});
-    describe(Label7, {StaticText23, StaticText11, StaticText13});
-    describe(Label8, {StaticText23, StaticText12, StaticText15});
+    for (int slot = 1; slot <= form::kResultSlots; ++slot)
+        m_results.at(std::size_t(slot - 1))->setAccessibleDescription(FormText(form::ResultDescription(slot)));
 }
 
 void TForm1::ChooseFont() {
     QFont font(WindowFontFamily());
     font.setStyleStrategy(QFont::PreferDefault);
-    const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : kDesignedDpi;
-    font.setPixelSize(qMax(1, qRound(kDesignedFontPixels * dpi / kDesignedDpi)));
+    const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : form::Window().designDpi;
+    font.setPixelSize(form::ScaledFontPixels(dpi));
     setFont(font);
     m_textHeight = QFontMetrics(font).height();
-}
-
-int TForm1::Scaled(int coordinate) const {
-    // Nearest pixel, halves away from zero (coordinates are never negative here).
-    return (2 * coordinate * m_textHeight + kDesignedTextHeight) / (2 * kDesignedTextHeight);
-}
-
-QRect TForm1::Scaled(int left, int top, int width, int height) const {
-    const int l = Scaled(left);
-    const int t = Scaled(top);
-    return QRect(l, t, Scaled(left + width) - l, Scaled(top + height) - t);
-}
-
-TLabel* TForm1::MakeLabel(const char* name, int left, int top, int width, int height, const QString& text,
-                          bool autoSize) {
-    auto* label = new TLabel(this);
-    label->setObjectName(QLatin1String(name));
-    label->setAutoSize(autoSize);
-    label->setBounds(Scaled(kFrameWidth), Scaled(kClientWidth - kFrameWidth));
-    label->setDesignedGeometry(Scaled(left, top, width, height));
-    label->setText(text);
-    return label;
-}
-
-TShape* TForm1::MakeShape(const char* name, int left, int top, int width, int height, const QBrush& brush,
-                          const QPen& pen) {
-    auto* shape = new TShape(this);
-    shape->setObjectName(QLatin1String(name));
-    shape->setGeometry(Scaled(left, top, width, height));
-    shape->setBrush(brush);
-    shape->setPen(pen);
-    return shape;
-}
-
-TEdit* TForm1::MakeEdit(const char* name, int left, int top, int width, int height, const QString& text) {
-    auto* edit = new TEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    QRect box = Scaled(left, top, width, height);
-    box.setHeight(TEdit::OwnHeight(fontMetrics()));  // text boxes keep their own height for their font
-    edit->setGeometry(box);
-    edit->setText(text);
-    return edit;
-}
-
-TButton* TForm1::MakeButton(const char* name, int left, int top, int width, int height, const QString& text) {
-    auto* button = new TButton(this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(Scaled(left, top, width, height));
-    button->setText(text);
-    button->setAccessibleName(text);
-    return button;
-}
-
-TStaticText* TForm1::MakeStaticText(const char* name, int left, int top, int width, int height,
-                                    const QString& text) {
-    auto* staticText = new TStaticText(this);
-    staticText->setObjectName(QLatin1String(name));
-    staticText->setDesignedGeometry(Scaled(left, top, width, height));
-    staticText->setText(text);
-    return staticText;
 }
 
 void TForm1::ConnectHandlers() {
@@ -257,15 +255,15 @@ void TForm1::Edit2Click() { Edit2->setText(QString()); }
 void TForm1::Edit3Click() { Edit3->setText(QString()); }
 
 void TForm1::ComboBox1Change() {
-    StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->ItemIndex())));
+    StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->currentIndex())));
 }
 
 void TForm1::Button1Click() {
-    const std::array<TLabel*, 8> labels{Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
+    const auto& labels = m_results;
     m_calc.Calculate(Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
                      [&labels](int slot, const std::string& text) {
                          labels.at(std::size_t(slot - 1))->setText(QString::fromStdString(text));
                      });
 }
 
-void TForm1::Button2Click() { ShowMessageDialog(kAboutText); }
+void TForm1::Button2Click() { ShowMessageDialog(FormText(form::kAboutText)); }

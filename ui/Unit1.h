@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include "calc/rebar_calc.h"
+#include "form/Window.h"
 
 class TButton;
 class TComboBox;
@@ -12,7 +15,8 @@ class TShape;
 class TStaticText;
 
 // The program's one window: three length boxes, the diameter list, two buttons and the result area
-// in a fixed pixel layout. Handlers only move texts between the controls and the calculation.
+// in a fixed pixel layout, built from the window's toolkit-free description (form/). Handlers only
+// move texts between the controls and the calculation.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -22,7 +26,13 @@ public:
     // The height of "0" in the window's font; the layout was drawn for 13.
     int TextHeight() const { return m_textHeight; }
 
-    // Controls in creation order; each objectName equals its member name.
+    // The controls in creation order, named as designed; each objectName equals its member name.
+    // Label1 to Label8 are the results, painted on the window: Label1 the ratio of masonry length
+    // to spacing, then per column ("Арматура +1", "Арматура -1", "Арматура") the count and total
+    // weight, with the weight of one bar (Label3) in the first. Label7 and Label8 keep their
+    // designed width. The StaticTexts are the captions and units, each with a window of its own,
+    // lying above the results, except StaticText21, the bordered box that shows the chosen
+    // diameter's mass per metre. Shape1 to Shape4 are the red frame, Shape5 to Shape7 the rules.
     TLabel* Label1;
     TLabel* Label2;
     TLabel* Label3;
@@ -77,23 +87,18 @@ private:
     void Button2Click();
 
     void ChooseFont();
+    // Creates the control the description names, in its place for the running font.
+    void Make(const form::Control& control);
+    // Points each member at the control of its name.
+    void FindControls();
     void DescribeForScreenReaders();
     void ConnectHandlers();
-    // Designed client rectangle to running pixels: edges scaled by the measured text height over 13.
-    QRect Scaled(int left, int top, int width, int height) const;
-    int Scaled(int coordinate) const;
-
-    TLabel* MakeLabel(const char* name, int left, int top, int width, int height, const QString& text,
-                      bool autoSize = true);
-    TShape* MakeShape(const char* name, int left, int top, int width, int height, const QBrush& brush,
-                      const QPen& pen);
-    TEdit* MakeEdit(const char* name, int left, int top, int width, int height, const QString& text);
-    TButton* MakeButton(const char* name, int left, int top, int width, int height, const QString& text);
-    TStaticText* MakeStaticText(const char* name, int left, int top, int width, int height, const QString& text);
+    // The control of that name; every name the description gives exists once the window is built.
+    template <typename Control>
+    Control* Child(std::string_view name) const;
 
     calc::TRebarCalc m_calc;
-    int m_textHeight = 13;
+    int m_textHeight = 0;
+    // Result slot n is shown by m_results[n - 1].
+    std::array<TLabel*, form::kResultSlots> m_results{};
 };
-
-// The main window, set by the program's start while its event loop runs.
-extern TForm1* Form1;

@@ -73,13 +73,10 @@ int main(int argc, char** argv) {
     fontConfiguration.join();
 #endif
     TForm1 form;
-    Form1 = &form;
     form.show();
     // Without a window manager (a bare X server) nothing would activate the window and give Edit1
     // the focus; with one, this is the usual request.
     form.activateWindow();
     // Closing the window ends the loop (it is the last window), with exit code 0.
-    const int code = QApplication::exec();
-    Form1 = nullptr;
-    return code;
+    return QApplication::exec();
 }

@@ -99,7 +99,7 @@ public:
             return QStringLiteral("StaticText21 shows '%1', expected '%2'")
                 .arg(m_massPerMetre->text(), reference.massPerMetre);
         // A row changes only with a change raised, so a selected row's mass is always on show.
-        if (const int row = m_form.ComboBox1->ItemIndex(); row >= 0) {
+        if (const int row = m_form.ComboBox1->currentIndex(); row >= 0) {
             const QString mass = QString::fromStdString(calc::TRebarCalc().SelectDiameter(row));
             if (m_massPerMetre->text() != mass)
                 return QStringLiteral("row %1 is selected but StaticText21 shows '%2', not '%3'")
@@ -325,7 +325,7 @@ void RandomUseTest::randomUseMatchesAReferenceCalculation() {
     QVERIFY2(checker.FoundEveryControl(), "Label1 to Label8 and StaticText21 must exist under those names");
 
     Reference reference;
-    connect(form->ComboBox1, &TComboBox::Change, this, [&] { reference.Select(form->ComboBox1->ItemIndex()); });
+    connect(form->ComboBox1, &TComboBox::Change, this, [&] { reference.Select(form->ComboBox1->currentIndex()); });
     connect(form->Button1, &QPushButton::clicked, this,
             [&] { reference.Calculate(form->Edit1->text(), form->Edit2->text(), form->Edit3->text()); });
     connect(form->Button2, &QPushButton::clicked, this, [&] { ++reference.aboutClicks; });

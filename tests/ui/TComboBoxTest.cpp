@@ -177,13 +177,13 @@ void TComboBoxTest::keySequences() {
     QTEST(f.box->currentText(), "text");
     QTEST(f.box->lineEdit()->selectedText(), "selected");
     QTEST(f.box->lineEdit()->cursorPosition(), "caret");
-    QTEST(f.box->ItemIndex(), "row");
+    QTEST(f.box->currentIndex(), "row");
     QTEST(int(changes.count()), "changes");
     if (route == Route::OpenList) {
         // The list stays open, its highlight on the row the text selected; Escape then closes it
         // and keeps what was typed.
         QVERIFY(f.box->view()->isVisible());
-        QCOMPARE(f.box->view()->currentIndex().row(), f.box->ItemIndex());
+        QCOMPARE(f.box->view()->currentIndex().row(), f.box->currentIndex());
         QTest::keyClick(f.box->view(), Qt::Key_Escape);
         QTRY_VERIFY(!f.box->view()->isVisible());
         QTEST(f.box->currentText(), "text");
@@ -215,7 +215,7 @@ void TComboBoxTest::pickingFromThePopupWithTheMouse() {
 
     QVERIFY(pick(13));
     QCOMPARE(f.box->currentText(), QString("40"));
-    QCOMPARE(f.box->ItemIndex(), 13);
+    QCOMPARE(f.box->currentIndex(), 13);
     QCOMPARE(changes.count(), 1);
 
     QVERIFY(pick(13));
@@ -231,13 +231,13 @@ void TComboBoxTest::pickingFromThePopupWithTheMouse() {
 
     QVERIFY(pick(3));
     QCOMPARE(f.box->currentText(), QString("12"));
-    QCOMPARE(f.box->ItemIndex(), 3);
+    QCOMPARE(f.box->currentIndex(), 3);
     QCOMPARE(changes.count(), 4);
 
     // A completion moves the row away from the last pick; the arrow back to it is a change again.
     QTest::keyClick(f.box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.box->lineEdit(), Qt::Key_1);
-    QCOMPARE(f.box->ItemIndex(), 2);
+    QCOMPARE(f.box->currentIndex(), 2);
     QCOMPARE(changes.count(), 5);
     QTest::keyClick(f.box->lineEdit(), Qt::Key_Down);
     QCOMPARE(f.box->currentText(), QString("12"));
@@ -257,12 +257,12 @@ void TComboBoxTest::completionIgnoresLetterCase() {
     QTest::keyClicks(f.box->lineEdit(), "ALP");
     QCOMPARE(f.box->currentText(), QString("ALPha"));
     QCOMPARE(f.box->lineEdit()->selectedText(), QString("ha"));
-    QCOMPARE(f.box->ItemIndex(), 1);
+    QCOMPARE(f.box->currentIndex(), 1);
     QCOMPARE(changes.count(), 1);
 
     QTest::keyClick(f.box->lineEdit(), Qt::Key_I);
     QCOMPARE(f.box->currentText(), QString("ALPine"));
-    QCOMPARE(f.box->ItemIndex(), 2);
+    QCOMPARE(f.box->currentIndex(), 2);
     QCOMPARE(changes.count(), 2);
 }
 
@@ -281,12 +281,12 @@ void TComboBoxTest::inputMethodTextCompletesLikeKeys() {
     commit("3");
     QCOMPARE(f.box->currentText(), QString("32"));
     QCOMPARE(f.box->lineEdit()->selectedText(), QString("2"));
-    QCOMPARE(f.box->ItemIndex(), 11);
+    QCOMPARE(f.box->currentIndex(), 11);
     QCOMPARE(changes.count(), 1);
 
     commit("ж");  // completes nothing: typed over the selection, the row stays
     QCOMPARE(f.box->currentText(), QString("3ж"));
-    QCOMPARE(f.box->ItemIndex(), 11);
+    QCOMPARE(f.box->currentIndex(), 11);
     QCOMPARE(changes.count(), 2);
 }
 
@@ -300,7 +300,7 @@ void TComboBoxTest::leavingTheBoxDoesNotLookTheTextUp() {
 
     QTest::keyClick(f.box, Qt::Key_Tab);
     QVERIFY(!f.box->hasFocus());
-    QCOMPARE(f.box->ItemIndex(), -1);
+    QCOMPARE(f.box->currentIndex(), -1);
     QCOMPARE(f.box->currentText(), QString("12"));
     QCOMPARE(changes.count(), 0);
 }

@@ -80,7 +80,7 @@ private slots:
         ModalWatcher watcher;  // none expected; would dismiss one rather than hang
         EnterWorkedExample();
         PickRow(QStringLiteral("12"));
-        QCOMPARE(m_form->ComboBox1->ItemIndex(), 3);
+        QCOMPARE(m_form->ComboBox1->currentIndex(), 3);
         QCOMPARE(m_form->StaticText21->text(), Shown("0.888"));
         QCOMPARE(Labels(), kZeros);
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
@@ -206,7 +206,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_End);
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(m_form->ComboBox1->ItemIndex(), 13);
+        QCOMPARE(m_form->ComboBox1->currentIndex(), 13);
         QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("40"));
         QCOMPARE(m_form->StaticText21->text(), Shown("9.865"));
     }

@@ -176,7 +176,7 @@ private slots:
         }
         QCOMPARE(list->itemText(0), QStringLiteral("6"));
         QCOMPARE(list->itemText(13), QStringLiteral("40"));
-        QCOMPARE(list->ItemIndex(), -1);
+        QCOMPARE(list->currentIndex(), -1);
         QCOMPARE(list->currentText(), QStringLiteral("Диаметр арм."));
         QCOMPARE(list->maxVisibleItems(), 8);
         QCOMPARE(list->insertPolicy(), QComboBox::NoInsert);
