@@ -13,6 +13,8 @@
 #include "Application.h"
 #include "TEdit.h"
 
+#include "form/Completion.h"
+
 namespace {
 
 // The combo box forwards the keys it receives to its line edit by calling event() directly, which
@@ -56,16 +58,36 @@ private:
     std::function<bool(const QString&)> m_type;
 };
 
-// Shortcuts such as Ctrl+A carry a letter in their text under some platforms; they are commands,
-// not typing. Ctrl and Alt together is how AltGr arrives on some keyboards, and that does type.
-bool isTyping(const QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.isEmpty() || !text.front().isPrint())
-        return false;
-    const auto modifiers = event->modifiers();
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool alt = modifiers.testFlag(Qt::AltModifier);
-    return ctrl == alt && !modifiers.testFlag(Qt::MetaModifier);
+// The key as the completion rules tell keys apart. Shortcuts such as Ctrl+A carry a letter in
+// their text under some platforms; the rules count them as commands, not typing.
+form::Keystroke KeystrokeOf(const QKeyEvent& event) {
+    form::Key key = form::Key::Other;
+    switch (event.key()) {
+    case Qt::Key_Backspace: key = form::Key::Backspace; break;
+    case Qt::Key_Delete: key = form::Key::Delete; break;
+    case Qt::Key_Left: key = form::Key::Left; break;
+    case Qt::Key_Right: key = form::Key::Right; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: key = form::Key::Tab; break;
+    case Qt::Key_Escape: key = form::Key::Escape; break;
+    default:
+        if (event.matches(QKeySequence::Cut)) key = form::Key::Cut;
+        else if (event.matches(QKeySequence::Paste)) key = form::Key::Paste;
+        else if (event.matches(QKeySequence::Undo)) key = form::Key::Undo;
+        else if (event.matches(QKeySequence::Redo)) key = form::Key::Redo;
+        else if (event.matches(QKeySequence::SelectAll)) key = form::Key::SelectAll;
+    }
+    const auto modifiers = event.modifiers();
+    return {key, event.text().toStdU16String(), modifiers.testFlag(Qt::ControlModifier),
+            modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
+}
+
+// The keys that close the open list and take its highlight, as a native drop-down does: F4, and
+// Alt with Up or Down.
+bool TakesHighlight(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event.key() == Qt::Key_F4) return modifiers == Qt::NoModifier;
+    return (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) && modifiers == Qt::AltModifier;
 }
 
 }  // namespace
@@ -73,8 +95,9 @@ bool isTyping(const QKeyEvent* event) {
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // Handing over our own line edit makes the box editable; setEditable(true) first would build a
     // line edit and a completer only to throw both away.
-    setLineEdit(new CompletingLineEdit([this](QKeyEvent* event) { return handleTextKey(event); },
-                                       [this](const QString& typed) { return complete(typed); }, this));
+    setLineEdit(new CompletingLineEdit(
+        [this](QKeyEvent* event) { return handleTextKey(event); },
+        [this](const QString& typed) { return handle(form::Keystroke::Typed(typed.toStdU16String())); }, this));
     // Qt's completer leaves the row alone while it completes and picks it only on Enter; the rules
     // below replace it.
     setCompleter(nullptr);
@@ -103,39 +126,46 @@ void TComboBox::showPopup() {
     }
     // Opening the list takes the focus from the text, and Qt then drops the text's selection (from
     // a queued call, after the list is shown); the first key typed into the list gets it back.
-    QLineEdit* edit = lineEdit();
-    m_textAtPopup = edit->text();
-    m_selectionAtPopup = {edit->selectionStart(), edit->selectionLength(), edit->cursorPosition()};
+    m_atPopup = boxState();
     QComboBox::showPopup();
+    // With no row selected nothing is highlighted, so the first Down lands on the first row, as it
+    // does in the closed box.
+    highlightCurrentRow();
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != view() || event->type() != QEvent::KeyPress) return QComboBox::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Up, Down, Page Up, Page Down, Home, End, Enter, Escape, Tab and F4 keep working the list.
-    const bool edits = isTyping(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                       key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                       key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
-                       key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                       key->matches(QKeySequence::SelectAll);
-    if (!edits) return false;
-    runGuarded([this, key] {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched != view() || !key) return QComboBox::eventFilter(watched, event);
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // While the list is open the arrows, Page Up and Down, Home and End move its highlight only;
+    // the highlight becomes the row on Enter (the list's own handling) or on the keys that close it.
+    if (TakesHighlight(*keyEvent)) {
+        keyEvent->accept();
+        if (event->type() == QEvent::KeyPress) runGuarded([this] { takeHighlight(); });
+        return true;
+    }
+    const form::Keystroke keystroke = KeystrokeOf(*keyEvent);
+    if (event->type() != QEvent::KeyPress || !form::OpenListHandsKeyToText(keystroke)) return false;
+    runGuarded([this, keyEvent] {
         QLineEdit* edit = lineEdit();
-        const auto [start, length, caret] = m_selectionAtPopup;
-        if (length > 0 && !edit->hasSelectedText() && edit->text() == m_textAtPopup) {
-            // Selecting from the far end leaves the caret where it was.
-            if (caret == start)
-                edit->setSelection(start + length, -length);
-            else
-                edit->setSelection(start, length);
-        }
-        m_selectionAtPopup = {};
-        QCoreApplication::sendEvent(edit, key);
+        const form::BoxState now = boxState();
+        const form::BoxState restored = form::SelectionBackAfterOpening(now, m_atPopup);
+        if (restored != now) applySelection(restored.selection);
+        m_atPopup = {};
+        QCoreApplication::sendEvent(edit, keyEvent);
         highlightCurrentRow();
         // The edit has raised its own change; picking the row it highlighted raises none again.
         rememberBeforePick();
     });
     return true;
+}
+
+void TComboBox::takeHighlight() {
+    const QModelIndex highlighted = view()->currentIndex();
+    hidePopup();
+    if (!highlighted.isValid()) return;
+    setCurrentIndex(highlighted.row());
+    picked(highlighted.row());
 }
 
 void TComboBox::highlightCurrentRow() {
@@ -154,74 +184,53 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     QComboBox::wheelEvent(event);
 }
 
-void TComboBox::rememberBeforePick() {
-    m_rowBeforePick = currentIndex();
-    m_textBeforePick = currentText();
-}
+void TComboBox::rememberBeforePick() { m_beforePick = boxState(); }
 
-// The base class has already made the text the row's text. Picking the row that was already
-// selected changes nothing unless the text had been edited away from it.
+// The base class has already made the text the row's text.
 void TComboBox::picked(int row) {
-    if (row != m_rowBeforePick || lineEdit()->text() != m_textBeforePick)
-        emit Change();
+    if (form::DiameterPick(rows(), m_beforePick, row).raised) emit Change();
     rememberBeforePick();
 }
 
-bool TComboBox::handleTextKey(QKeyEvent* event) {
-    const auto modifiers = event->modifiers();
-    if (event->key() == Qt::Key_Backspace &&
-        !modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        backspace();
-        return true;
-    }
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape ||
-        !isTyping(event))
-        return false;
-    return complete(event->text());
+bool TComboBox::handleTextKey(QKeyEvent* event) { return handle(KeystrokeOf(*event)); }
+
+bool TComboBox::handle(const form::Keystroke& keystroke) {
+    const form::KeyOutcome outcome = form::DiameterKey(rows(), boxState(), keystroke);
+    if (!outcome.consumed) return false;
+    apply(outcome.box);
+    if (outcome.raised) emit Change();
+    return true;
 }
 
-bool TComboBox::complete(const QString& typed) {
+std::vector<std::u16string> TComboBox::rows() const {
+    std::vector<std::u16string> texts;
+    for (int row = 0; row < count(); ++row) texts.push_back(itemText(row).toStdU16String());
+    return texts;
+}
+
+form::BoxState TComboBox::boxState() const {
+    const QLineEdit* edit = lineEdit();
+    const int caret = edit->cursorPosition();
+    const form::Selection selection = edit->hasSelectedText()
+                                          ? form::Selection{edit->selectionStart(), edit->selectionLength(), caret}
+                                          : form::Selection{caret, 0, caret};
+    return {edit->text().toStdU16String(), selection, currentIndex()};
+}
+
+void TComboBox::apply(const form::BoxState& box) {
+    // Changing the row makes the combo box put the row's text (or, for none, an empty text) into
+    // the edit line; the text and selection the rules gave are put back after it.
+    if (box.row != currentIndex()) setCurrentIndex(box.row);
+    lineEdit()->setText(QString::fromStdU16String(box.text));
+    applySelection(box.selection);
+}
+
+void TComboBox::applySelection(const form::Selection& selection) {
     QLineEdit* edit = lineEdit();
-    const QString text = edit->text();
-    const QString search = (edit->hasSelectedText() ? text.left(edit->selectionStart()) : text) + typed;
-    // Case-insensitive, so the text keeps what the user typed and only the completed tail comes
-    // from the row.
-    for (int row = 0; row < count(); ++row) {
-        const QString rowText = itemText(row);
-        if (!rowText.startsWith(search, Qt::CaseInsensitive))
-            continue;
-        const int before = currentIndex();
-        if (row != before)
-            setCurrentIndex(row);
-        const QString tail = rowText.mid(search.size());
-        edit->setText(search + tail);
-        edit->setSelection(search.size(), tail.size());
-        if (row != before)
-            emit Change();
-        return true;
-    }
-    // No row matches: the line edit types it and textEdited raises the change.
-    return false;
-}
-
-void TComboBox::backspace() {
-    QLineEdit* edit = lineEdit();
-    QString text = edit->text();
-    if (edit->hasSelectedText()) {
-        const int start = edit->selectionStart();
-        text.remove(start, edit->selectionLength());
-        clearRowKeeping(text, start);
-    } else if (!text.isEmpty()) {
-        const int caret = edit->cursorPosition();
-        if (caret > 0)
-            text.remove(caret - 1, 1);
-        clearRowKeeping(text, caret > 0 ? caret - 1 : 0);
-    }
-    emit Change();
-}
-
-void TComboBox::clearRowKeeping(const QString& text, int caret) {
-    setCurrentIndex(-1);
-    lineEdit()->setText(text);
-    lineEdit()->setCursorPosition(caret);
+    if (selection.length <= 0)
+        edit->setCursorPosition(selection.caret);
+    else if (selection.caret == selection.start)  // selected from its far end
+        edit->setSelection(selection.start + selection.length, -selection.length);
+    else
+        edit->setSelection(selection.start, selection.length);
 }

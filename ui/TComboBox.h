@@ -3,11 +3,17 @@
 #include <QComboBox>
 #include <QString>
 
+#include <string>
+#include <vector>
+
+#include "form/Completion.h"
+
 class QKeyEvent;
 
 // The diameter box: an editable drop-down list whose typing completes to the first row that begins
 // with the typed text. Qt's own completer differs in when a change is raised and what is selected,
-// so the rules are implemented here.
+// so the box follows the toolkit-free rules (form/Completion.h) and keeps only the Qt plumbing
+// here: the open list, input-method commits and the list's highlight.
 class TComboBox : public QComboBox {
     Q_OBJECT
 
@@ -32,26 +38,24 @@ private:
     // Every key press the text receives lands here, whether it was sent to the line edit itself or
     // forwarded to it by the combo box. Returns true when the key was consumed.
     bool handleTextKey(QKeyEvent* event);
-    // Completes typed text to the first row that begins with the search text; false when none
-    // does and the text is to be typed as it is.
-    bool complete(const QString& typed);
-    void backspace();
+    // Works a key (or text an input method committed) by the diameter box's rules; false when the
+    // rules leave it to the line edit.
+    bool handle(const form::Keystroke& keystroke);
     void picked(int row);
-    // Clearing the row makes the combo box empty its text; the text and caret are put back.
-    void clearRowKeeping(const QString& text, int caret);
+    // Closes the open list and makes its highlighted row the selected one.
+    void takeHighlight();
     void rememberBeforePick();
     // The list's highlight follows the row the text selected.
     void highlightCurrentRow();
 
-    // A pick compares against the row and text the box had when the pick began.
-    int m_rowBeforePick = -1;
-    QString m_textBeforePick;
+    std::vector<std::u16string> rows() const;
+    form::BoxState boxState() const;
+    void apply(const form::BoxState& box);
+    void applySelection(const form::Selection& selection);
+
+    // A pick compares against the box as it was when the pick began.
+    form::BoxState m_beforePick;
     const QObject* m_filteredView = nullptr;
-    // The text and its selection (start, length, caret) as they were when the list opened.
-    QString m_textAtPopup;
-    struct Selection {
-        int start = 0;
-        int length = 0;
-        int caret = 0;
-    } m_selectionAtPopup;
+    // The box as it was when the list opened.
+    form::BoxState m_atPopup;
 };

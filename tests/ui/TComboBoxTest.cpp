@@ -85,6 +85,8 @@ class TComboBoxTest : public QObject {
 private slots:
     void keySequences_data();
     void keySequences();
+    void openListArrowsMoveOnlyTheHighlight_data();
+    void openListArrowsMoveOnlyTheHighlight();
     void pickingFromThePopupWithTheMouse();
     void completionIgnoresLetterCase();
     void inputMethodTextCompletesLikeKeys();
@@ -191,6 +193,62 @@ void TComboBoxTest::keySequences() {
     }
     // Nothing typed ever becomes a row of its own.
     QCOMPARE(f.box->count(), kDiameters.size());
+}
+
+// While the list is open the arrows move its highlight and nothing else: the text, the row and
+// everything that follows a change (the mass per metre) stay until the highlight is taken with
+// Enter or the list is closed with its own keys (F4, Alt+Up, Alt+Down). Escape closes it and keeps
+// what was there before.
+void TComboBoxTest::openListArrowsMoveOnlyTheHighlight_data() {
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QTestEventList>("arrows");
+    QTest::addColumn<int>("highlight");
+    QTest::addColumn<QTestEventList>("closing");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("changes");
+
+    const QTestEventList downTwice = chain({keys(Qt::Key_Down), keys(Qt::Key_Down)});
+    const QTestEventList up = keys(Qt::Key_Up);
+    const QTestEventList end = keys(Qt::Key_End);
+    // name                                    start text, row         arrows      highlight  closing                                   text, row, changes
+    QTest::newRow("Down Down, Enter takes 16")     << "12" << 3        << downTwice << 5  << keys(Qt::Key_Return)                << "16" << 5 << 1;
+    QTest::newRow("Up, Enter takes 10")            << "12" << 3        << up        << 2  << keys(Qt::Key_Enter)                 << "10" << 2 << 1;
+    QTest::newRow("End, F4 takes 40")              << "12" << 3        << end       << 13 << keys(Qt::Key_F4)                    << "40" << 13 << 1;
+    QTest::newRow("Down Down, Alt+Up takes 16")    << "12" << 3        << downTwice << 5  << keys(Qt::Key_Up, Qt::AltModifier)   << "16" << 5 << 1;
+    QTest::newRow("Down Down, Alt+Down takes 16")  << "12" << 3        << downTwice << 5  << keys(Qt::Key_Down, Qt::AltModifier) << "16" << 5 << 1;
+    QTest::newRow("Down Down, Escape keeps 12")    << "12" << 3        << downTwice << 5  << keys(Qt::Key_Escape)                << "12" << 3 << 0;
+    QTest::newRow("no row yet, Escape keeps text") << kPlaceholder << -1 << downTwice << 1 << keys(Qt::Key_Escape)               << kPlaceholder << -1 << 0;
+    QTest::newRow("no row yet, Enter takes 8")     << kPlaceholder << -1 << downTwice << 1 << keys(Qt::Key_Return)               << "8" << 1 << 1;
+}
+
+void TComboBoxTest::openListArrowsMoveOnlyTheHighlight() {
+    QFETCH(QString, startText);
+    QFETCH(int, startRow);
+    QFETCH(QTestEventList, arrows);
+    QFETCH(int, highlight);
+    QFETCH(QTestEventList, closing);
+
+    Fixture f;
+    QVERIFY(f.focus());
+    f.start(startText, 0, 0, startRow);
+    QSignalSpy changes(f.box, &TComboBox::Change);
+    QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(f.box->view()->isVisible());
+    QTRY_VERIFY(f.box->view()->hasFocus());
+
+    arrows.simulate(f.box->view());
+    QCOMPARE(f.box->view()->currentIndex().row(), highlight);
+    QCOMPARE(f.box->currentText(), startText);
+    QCOMPARE(f.box->currentIndex(), startRow);
+    QCOMPARE(changes.count(), 0);
+
+    closing.simulate(f.box->view());
+    QTRY_VERIFY(!f.box->view()->isVisible());
+    QTEST(f.box->currentText(), "text");
+    QTEST(f.box->currentIndex(), "row");
+    QTEST(int(changes.count()), "changes");
 }
 
 void TComboBoxTest::pickingFromThePopupWithTheMouse() {
