@@ -15,7 +15,7 @@ class TCustomLabel : public QLabel {
 public:
     explicit TCustomLabel(QWidget* parent = nullptr);
 
-    bool AutoSize() const { return m_autoSize; }
+    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
 
     // The box as laid out; the fitted box grows or shrinks from it.

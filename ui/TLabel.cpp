@@ -27,7 +27,7 @@ void TLabel::setBounds(int left, int right) {
     Fit();
 }
 
-std::pair<int, int> TLabel::Room() const {
+std::pair<int, int> TLabel::room() const {
     int left = m_boundLeft;
     int right = m_boundRight;
     const QWidget* window = parentWidget();
@@ -63,15 +63,15 @@ void TLabel::Fit() {
     const QString text = this->text();
     const QFontMetrics metrics(font());
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    const auto [roomLeft, roomRight] = Room();
+    const auto [roomLeft, roomRight] = room();
 
     // The designed edge stays while the text fits beside it; otherwise the label slides into the
     // free part of its row just far enough, and only a text longer than the whole free part is cut.
     const int needed = TextWidth(metrics, text);
-    const int width = AutoSize() ? needed : qMax(designed.width(), needed);
+    const int width = autoSize() ? needed : qMax(designed.width(), needed);
     int left = rightToLeft ? designed.right() + 1 - width : designed.left();
     left = qMax(roomLeft, qMin(left, roomRight - width));
-    QRect box(left, designed.top(), width, AutoSize() ? metrics.height() : designed.height());
+    QRect box(left, designed.top(), width, autoSize() ? metrics.height() : designed.height());
     QString shown = text;
     if (width > roomRight - roomLeft) {
         box.setLeft(roomLeft);

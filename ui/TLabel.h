@@ -22,7 +22,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     // What is painted: the text, or the text cut visibly.
-    QString ShownText() const { return m_shown; }
+    QString shownText() const { return m_shown; }
 
     // The span of the row (parent coordinates, right edge exclusive) the label may never leave:
     // the window's inner frame.
@@ -36,7 +36,7 @@ protected:
 private:
     // How far the label may reach along its row (right edge exclusive): up to the nearest control
     // above it in the stacking order, and never past its bounds.
-    std::pair<int, int> Room() const;
+    std::pair<int, int> room() const;
 
     QString m_shown;
     int m_boundLeft = 0;

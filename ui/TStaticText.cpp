@@ -8,7 +8,7 @@ void TStaticText::setSingleBorder(bool single) {
 }
 
 void TStaticText::Fit() {
-    if (!AutoSize() || DesignedGeometry().isNull()) return;
+    if (!autoSize() || DesignedGeometry().isNull()) return;
     const QSize needed = sizeHint();
     Resize(qMax(DesignedGeometry().width(), needed.width()), qMax(DesignedGeometry().height(), needed.height()));
 }

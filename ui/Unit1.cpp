@@ -62,11 +62,11 @@ TForm1::TForm1(QWidget* parent)
     colours.setColor(QPalette::Window, colours.color(QPalette::Light));
     setPalette(colours);
     setAutoFillBackground(true);
-    ChooseFont();
+    chooseFont();
 
     // Creation order is stacking order: painted results lie beneath every later control.
-    for (const form::Control& control : form::Controls()) Make(control);
-    FindControls();
+    for (const form::Control& control : form::Controls()) make(control);
+    findControls();
     DescribeForScreenReaders();
 
     // What hides a label is known only now that every control is in place.
@@ -74,24 +74,24 @@ TForm1::TForm1(QWidget* parent)
 
     const std::span<const std::string_view> tabOrder = form::TabOrder();
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(Child<QWidget>(tabOrder[i - 1]), Child<QWidget>(tabOrder[i]));
+        setTabOrder(child<QWidget>(tabOrder[i - 1]), child<QWidget>(tabOrder[i]));
 
     // The window encloses its controls, which reach exactly to the designed client edges.
     setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
     move(window.left, window.top);
-    Child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
+    child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
 
-    ConnectHandlers();
+    connectHandlers();
 }
 
 template <typename Control>
-Control* TForm1::Child(std::string_view name) const {
+Control* TForm1::child(std::string_view name) const {
     auto* control = findChild<Control*>(FormText(name), Qt::FindDirectChildrenOnly);
     if (!control) qFatal("TForm1: no control %.*s of the expected kind", int(name.size()), name.data());
     return control;
 }
 
-void TForm1::Make(const form::Control& control) {
+void TForm1::make(const form::Control& control) {
     const QString name = FormText(control.name);
     const QString text = FormText(control.text);
     const QRect box = ToQRect(form::ScaledRect(control.rect, m_textHeight));
@@ -158,9 +158,9 @@ void TForm1::Make(const form::Control& control) {
     if (control.handCursor) made->setCursor(Qt::PointingHandCursor);
 }
 
-void TForm1::FindControls() {
+void TForm1::findControls() {
     // Each member names the control it points at, once.
-#define REBARCALC_FIND(member) member = Child<std::remove_pointer_t<decltype(member)>>(#member)
+#define REBARCALC_FIND(member) member = child<std::remove_pointer_t<decltype(member)>>(#member)
     REBARCALC_FIND(Label1);
     REBARCALC_FIND(Label2);
     REBARCALC_FIND(Label3);
@@ -212,8 +212,8 @@ void TForm1::DescribeForScreenReaders() {
     // Each input is announced by the caption beside it; the mass per metre, which is read by its
     // own text, is described by its caption instead.
     for (const form::InputCaptions& input : form::InputCaptionList()) {
-        auto* box = Child<QWidget>(input.input);
-        auto* caption = Child<TStaticText>(input.caption);
+        auto* box = child<QWidget>(input.input);
+        auto* caption = child<TStaticText>(input.caption);
         caption->setBuddy(box);
         if (box == StaticText21) {
             StaticText21->setAccessibleDescription(caption->text());
@@ -230,7 +230,7 @@ void TForm1::DescribeForScreenReaders() {
         m_results.at(std::size_t(slot - 1))->setAccessibleDescription(FormText(form::ResultDescription(slot)));
 }
 
-void TForm1::ChooseFont() {
+void TForm1::chooseFont() {
     QFont font(WindowFontFamily());
     font.setStyleStrategy(QFont::PreferDefault);
     const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : form::Window().designDpi;
@@ -239,7 +239,7 @@ void TForm1::ChooseFont() {
     m_textHeight = QFontMetrics(font).height();
 }
 
-void TForm1::ConnectHandlers() {
+void TForm1::connectHandlers() {
     connect(Edit1, &TEdit::Click, this, guarded([this] { Edit1Click(); }));
     connect(Edit2, &TEdit::Click, this, guarded([this] { Edit2Click(); }));
     connect(Edit3, &TEdit::Click, this, guarded([this] { Edit3Click(); }));

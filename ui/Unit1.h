@@ -24,7 +24,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // The height of "0" in the window's font; the layout was drawn for 13.
-    int TextHeight() const { return m_textHeight; }
+    int textHeight() const { return m_textHeight; }
 
     // The controls in creation order, named as designed; each objectName equals its member name.
     // Label1 to Label8 are the results, painted on the window: Label1 the ratio of masonry length
@@ -86,16 +86,16 @@ private:
     void Button1Click();
     void Button2Click();
 
-    void ChooseFont();
+    void chooseFont();
     // Creates the control the description names, in its place for the running font.
-    void Make(const form::Control& control);
+    void make(const form::Control& control);
     // Points each member at the control of its name.
-    void FindControls();
+    void findControls();
     void DescribeForScreenReaders();
-    void ConnectHandlers();
+    void connectHandlers();
     // The control of that name; every name the description gives exists once the window is built.
     template <typename Control>
-    Control* Child(std::string_view name) const;
+    Control* child(std::string_view name) const;
 
     calc::TRebarCalc m_calc;
     int m_textHeight = 0;

@@ -32,7 +32,7 @@ private slots:
     void boxesAreTallEnoughForTheirFont() {
         auto form = ShownForm();
         QVERIFY(form);
-        QVERIFY2(form->TextHeight() > 13, "the font is not larger; the test would prove nothing");
+        QVERIFY2(form->textHeight() > 13, "the font is not larger; the test would prove nothing");
         form->Button2->setFocus();  // no caret blinking in the boxes compared
         const QList<QLineEdit*> boxes{form->Edit1, form->Edit2, form->Edit3, form->ComboBox1->lineEdit()};
         for (QLineEdit* edit : boxes) {

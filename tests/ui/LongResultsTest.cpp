@@ -67,7 +67,7 @@ private slots:
 
         for (TLabel* label : Results(*form)) {
             const QString text = label->text();
-            const QString shown = label->ShownText();
+            const QString shown = label->shownText();
             const QString name = label->objectName();
             QCOMPARE(label->toolTip(), text);
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(form);
         Calculate(*form, QStringLiteral("11700"), QStringLiteral("96300"), QStringLiteral("150"), QStringLiteral("40"));
         QCOMPARE(form->Label8->text(), QStringLiteral("74100.282"));
-        QCOMPARE(form->Label8->ShownText(), QStringLiteral("74100.282"));
+        QCOMPARE(form->Label8->shownText(), QStringLiteral("74100.282"));
         QCOMPARE(form->Label8->x(), 568);
         QVERIFY(form->Label8->width() >= QFontMetrics(form->font()).horizontalAdvance(QStringLiteral("74100.282")));
     }
@@ -114,7 +114,7 @@ private slots:
         auto form = ShownForm();
         QVERIFY(form);
         Calculate(*form, QStringLiteral("2147483647"), QStringLiteral("100000"), QStringLiteral("1"), QStringLiteral("40"));
-        QVERIFY2(form->Label8->ShownText().endsWith(u'…'), qPrintable(form->Label8->ShownText()));
+        QVERIFY2(form->Label8->shownText().endsWith(u'…'), qPrintable(form->Label8->shownText()));
         QTest::mouseMove(form.get(), form->Label8->geometry().center());
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), form->Label8->text());

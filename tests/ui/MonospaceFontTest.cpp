@@ -57,7 +57,7 @@ private slots:
         const auto* label = form->findChild<TLabel*>(QStringLiteral("Label%1").arg(slot));
         QVERIFY(label);
         const QString text = label->text();
-        const QString shown = label->ShownText();
+        const QString shown = label->shownText();
         QVERIFY(text != QLatin1String("0"));
         const QRect ink = uitest::InkOf(*label);
         const auto span = [](const QRect& r) { return QStringLiteral("%1..%2").arg(r.left()).arg(r.right()); };

@@ -49,7 +49,7 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         // Two digits fit beside Label5's right edge, as drawn.
         QCOMPARE(form->Label5->text(), QStringLiteral("14"));
-        QCOMPARE(form->Label5->ShownText(), QStringLiteral("14"));
+        QCOMPARE(form->Label5->shownText(), QStringLiteral("14"));
         QCOMPARE(form->Label5->geometry().right(), 493);
 
         ClickAndType(form->Edit2, QStringLiteral("2000000000"));
@@ -58,12 +58,12 @@ private slots:
         // «Дк/Шаг» ends at 259 and the grey rule stands at 384; a value that moves keeps two pixels
         // clear of its caption.
         QCOMPARE(form->Label1->text(), QStringLiteral("666666666.6667"));
-        QCOMPARE(form->Label1->ShownText(), form->Label1->text());
+        QCOMPARE(form->Label1->shownText(), form->Label1->text());
         QCOMPARE(form->Label1->x(), 262);
         QVERIFY(form->Label1->geometry().right() < 384);
         // The fixed label: the rule at 561 on its left, the red frame at 632 on its right.
         QCOMPARE(form->Label7->text(), QStringLiteral("666666667"));
-        QCOMPARE(form->Label7->ShownText(), form->Label7->text());
+        QCOMPARE(form->Label7->shownText(), form->Label7->text());
         QCOMPARE(form->Label7->x(), 564);
         QVERIFY(form->Label7->geometry().right() < 632);
 

@@ -32,7 +32,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         m_height = QFontMetrics(form.font()).height();
-        QCOMPARE(form.TextHeight(), m_height);
+        QCOMPARE(form.textHeight(), m_height);
         QVERIFY2(m_height != 13, qPrintable(QStringLiteral("font %1 measures 13; the rescaling is not exercised")
                                                 .arg(form.font().family())));
 

@@ -72,7 +72,7 @@ private slots:
         const QFontMetrics metrics(m_form->font());
         QCOMPARE(m_form->font().pixelSize(), 11);
         QCOMPARE(metrics.height(), 13);
-        QCOMPARE(m_form->TextHeight(), 13);
+        QCOMPARE(m_form->textHeight(), 13);
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("0")), 6);
     }
 

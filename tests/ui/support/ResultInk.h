@@ -11,7 +11,7 @@ namespace uitest {
 // or under right-to-left reading flush with its right edge.
 inline QRect InkOf(const TLabel& label) {
     const QFontMetrics metrics(label.font());
-    const QString shown = label.ShownText();
+    const QString shown = label.shownText();
     const QRect ink = metrics.tightBoundingRect(shown);
     const int origin = label.layoutDirection() == Qt::RightToLeft
                            ? label.width() - qMax(metrics.horizontalAdvance(shown), ink.right() + 1)
