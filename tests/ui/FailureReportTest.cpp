@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <stdexcept>
@@ -114,6 +116,48 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QVERIFY(!watcher.seen[0].mouseGrabbed);
         QVERIFY(!QWidget::mouseGrabber());
+    }
+
+    // However long the message and whatever its script, the box with its button lies on the screen
+    // and shows its lines as fitted: the box's own label breaks none of them again. Words have break
+    // points everywhere, CJK between any two ideographs, digits nowhere.
+    void longMessageFitsTheScreen_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("English words") << QStringLiteral("ordinary words of a message ");
+        QTest::newRow("Russian words") << QStringLiteral("обычные слова сообщения ");
+        QTest::newRow("CJK") << QStringLiteral("鉄筋の重さを計算する");
+        QTest::newRow("Hebrew, right to left") << QStringLiteral("שלום עולם זה טקסט ");
+        QTest::newRow("Arabic, right to left") << QStringLiteral("مرحبا بالعالم هذا نص ");
+        QTest::newRow("emoji") << QStringLiteral("🧱🔩 🏗️ ");
+        QTest::newRow("digits") << QStringLiteral("1234567890");
+    }
+
+    void longMessageFitsTheScreen() {
+        QFETCH(QString, unit);
+        QString message;
+        while (message.size() < 4000) message += unit;
+        m_failure = [message] { throw std::runtime_error(message.toStdString()); };
+        QRect screen;
+        QRect frame;
+        QRect button;
+        QStringList cutLines;
+        ModalWatcher watcher([&](QWidget* modal) {
+            screen = modal->screen()->availableGeometry();
+            frame = modal->frameGeometry();
+            auto* ok = qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            for (const QString& line : label->text().split(u'\n'))
+                if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width()) cutLines << line;
+            ModalWatcher::ClickOk(modal);
+        });
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1x%2 at %3,%4")
+                                                       .arg(frame.width()).arg(frame.height())
+                                                       .arg(frame.x()).arg(frame.y())));
+        QVERIFY(screen.contains(button));
+        QVERIFY2(cutLines.isEmpty(), qPrintable(cutLines.value(0)));
     }
 };
 
