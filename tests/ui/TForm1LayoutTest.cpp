@@ -108,7 +108,8 @@ private slots:
         QVERIFY(control);
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
         QCOMPARE(TextOf(control), text);
-        QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
+        // A result takes the focus when clicked, to copy a selection, but Tab reaches only the designed controls.
+        QCOMPARE((control->focusPolicy() & Qt::TabFocus) != 0, focusable);
         QVERIFY(control->isVisible());
         if (autoSize && kind == QLatin1String("TLabel")) {
             // A self-sizing label is exactly as large as its text.
