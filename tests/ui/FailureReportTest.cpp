@@ -4,11 +4,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 #include <stdexcept>
 
 #include "Application.h"
 #include "ModalWatcher.h"
+#include "ScreenText.h"
 #include "calc/failures.h"
 #include "WindowTestMain.h"
 
@@ -121,6 +123,37 @@ private slots:
     // However long the message and whatever its script, the box with its button lies on the screen
     // and shows its lines as fitted: the box's own label breaks none of them again. Words have break
     // points everywhere, CJK between any two ideographs, digits nowhere.
+    // A long text is laid out a piece at a time (at once it would cost time growing with the square
+    // of its length). The pieces must not show: every character kept, every line within the width,
+    // and no more lines than one layout of the whole text gives (a piece's cut end taken as a line
+    // would add one line per piece). Where shaping joins neighbours (Arabic, emoji sequences) a
+    // line may end a word earlier or later than in one layout, whose own shaping runs are cut too.
+    void longTextBreaksAsOneLayoutWould_data() { longMessageFitsTheScreen_data(); }
+
+    void longTextBreaksAsOneLayoutWould() {
+        QFETCH(QString, unit);
+        QString text;
+        while (text.size() < 20000) text += unit;
+        const QFont font = QApplication::font("QMessageBox");
+        constexpr int kWidth = 400;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int atOnce = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++atOnce)
+            line.setLineWidth(kWidth);
+        layout.endLayout();
+        QVERIFY(atOnce > 20);
+
+        const QStringList fitted = ScreenText::Fit(text, font, QSize(kWidth, 1 << 30)).split(u'\n');
+        QVERIFY2(fitted.size() <= atOnce, qPrintable(QStringLiteral("%1 lines, %2 at once").arg(fitted.size()).arg(atOnce)));
+        const QFontMetrics metrics(font);
+        for (const QString& line : fitted) QVERIFY2(metrics.horizontalAdvance(line) <= kWidth, qPrintable(line));
+        QCOMPARE(fitted.join(QString()).remove(u' '), QString(text).remove(u' '));
+    }
+
     void longMessageFitsTheScreen_data() {
         QTest::addColumn<QString>("unit");
         QTest::newRow("English words") << QStringLiteral("ordinary words of a message ");
