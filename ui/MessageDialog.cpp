@@ -43,10 +43,10 @@ void CentreOnScreen(QWidget& dialog) {
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
 }
 
-// Which keys copy a dialog. The About dialog is the program's own and copies on Ctrl+C exactly
-// (not with Shift or Alt) with the system beep, as it was designed to. The failure box stands for
-// the system's message box, which copies on the platform's copy keys (Ctrl+C, and Ctrl+Insert
-// where that is the custom) and says nothing.
+// Which keys copy a dialog; the one difference between the two, and a deliberate one. The About
+// dialog is the program's own: it copies on Ctrl+C exactly (not with Shift or Alt) and sounds the
+// system beep. The failure box stands for the system's message box, which copies on the platform's
+// copy keys (Ctrl+C, and Ctrl+Insert where that is the custom) without a sound.
 enum class CopyKeys { ExactCtrlCWithBeep, PlatformCopy };
 
 // Copies the dialog as text when `event` is one of `keys`; true when it did.

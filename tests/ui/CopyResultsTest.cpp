@@ -12,7 +12,7 @@
 #include "WindowTestMain.h"
 
 // A result's text is the user's to copy: selected with the mouse, copied with Ctrl+C or the context
-// menu's «Копировать», while Tab still walks the designed controls only.
+// menu's «Копировать», while Tab still walks the input controls and buttons only.
 class CopyResultsTest : public QObject {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ private slots:
     }
 
     // Results are not in the Tab order: Tab from a clicked result and then round the window
-    // meets only the designed controls, and leaving a result clears its selection.
+    // meets only the input controls and buttons, and leaving a result clears its selection.
     void tabSkipsResults() {
         TLabel* result = Result(QStringLiteral("Label1"));
         SelectAll(result);

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(control);
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
         QCOMPARE(TextOf(control), text);
-        // A result takes the focus when clicked, to copy a selection, but Tab reaches only the designed controls.
+        // A result takes the focus when clicked, to copy a selection, but Tab never does.
         QCOMPARE((control->focusPolicy() & Qt::TabFocus) != 0, focusable);
         QVERIFY(control->isVisible());
         if (autoSize && kind == QLatin1String("TLabel")) {
