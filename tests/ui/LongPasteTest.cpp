@@ -1,5 +1,7 @@
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QStyleHints>
 #include <QTest>
 
 #include <ctime>
@@ -39,6 +41,7 @@ private slots:
         QFETCH(int, length);
         auto form = ShownForm();
         QVERIFY(form);
+        const int userFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
         const QString digits(length, u'7');
         QGuiApplication::clipboard()->setText(digits);
         QTest::mouseClick(form->Edit1, Qt::LeftButton);
@@ -71,6 +74,10 @@ private slots:
         QVERIFY2(repaint < 0.005 + 0.4 * millions, qPrintable(QString::number(repaint)));
         QVERIFY2(idle < 0.05, qPrintable(QString::number(idle)));
         QVERIFY2(failureBox < 0.5 + 4 * millions, qPrintable(QString::number(failureBox)));
+
+        // The long box kept its caret steady; a short one blinks again as the user set it.
+        QTest::mouseClick(form->Edit2, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime);
     }
 };
 
