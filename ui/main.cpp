@@ -16,7 +16,7 @@ namespace {
 
 // The exit code for "no window can be shown", the same as `make run` gives without a graphical
 // session.
-constexpr int kNoDisplayExitCode = 3;
+constexpr int kNoWindowExitCode = 3;
 
 QByteArray Variable(const char* name) {
     const QByteArray value = qgetenv(name);
@@ -51,7 +51,8 @@ QByteArray QuotedIn(const QString& fragment) {
 }
 
 // What went wrong, in one line without the program's name; the display is the usual cause, and
-// what is said when the messages name nothing else.
+// what is said when the messages name nothing else. The fragments are Qt 6's own log texts, which
+// are never translated (no translation is loaded before the toolkit starts).
 QByteArray WhyNoWindow(const QString& fatal) {
     const QString available = fatal.section(QStringLiteral("Available platform plugins are: "), 1, 1)
                                   .section(u'\n', 0, 0)
@@ -74,7 +75,7 @@ QByteArray WhyNoWindow(const QString& fatal) {
 void HoldOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "rebarcalc: %s\n", WhyNoWindow(text).constData());
-        std::_Exit(kNoDisplayExitCode);
+        std::_Exit(kNoWindowExitCode);
     }
     g_held.append({type, context.category, text});
 }
