@@ -13,7 +13,8 @@
 #include "MessageDialog.h"
 
 #include "calc/failures.h"
-#include "calc/number_text.h"
+#include "calc/decimal_separator.h"
+#include "form/Texts.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ void Initialize(QApplication& app) {
 }
 
 void ReadDecimalSeparator() {
-    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
-    calc::SetDecimalSeparator(point.size() == 1 ? char32_t(point.front()) : U'.');
+    calc::SetDecimalSeparator(form::DecimalSeparatorFrom(QLocale::system().decimalPoint().toStdU16String()));
 }
 
 QString WithFullStop(const QString& text) {
