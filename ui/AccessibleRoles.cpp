@@ -15,6 +15,10 @@
 
 #include <algorithm>
 
+// Exported by QtDBus for its own tools, though not declared in its public headers: `hook` sees every
+// method call the program receives, on the main thread, before the call is handled.
+void qDBusAddSpyHook(void (*hook)(const QDBusMessage&));
+
 namespace {
 
 // Where the pieces of `text` begin, for one unit of reading. The pieces cover the whole text without
@@ -345,6 +349,23 @@ void PassOnUnlessEarly(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(PassOnUnlessEarly);
 }
 
+// The accessibility registry, on taking the program in, sets the program's id with a D-Bus property
+// call and waits for the answer. Qt 6.4's bridge stores the id and never answers, and the registry
+// stands still until the call times out (18 s measured, up to 25 s): the screen reader, which asks
+// the registry for much, falls silent, and every key the program reports to it meanwhile times out
+// (QSpiApplication::keyEventError ... NoReply). The answer is given here; Qt still stores the id.
+void AnswerRegistryIdCall(const QDBusMessage& call) {
+    if (call.type() != QDBusMessage::MethodCallMessage || call.member() != QLatin1String("Set") ||
+        call.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
+        call.path() != QLatin1String("/org/a11y/atspi/accessible/root"))
+        return;
+    const QList<QVariant> arguments = call.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != QLatin1String("org.a11y.atspi.Application") ||
+        arguments.at(1).toString() != QLatin1String("Id"))
+        return;
+    QDBusConnection(QStringLiteral("a11y")).send(call.createReply());
+}
+
 }  // namespace
 
 QString TextAround(const QString& text, int offset, QAccessible::TextBoundaryType unit, TextPlace place, int* start,
@@ -423,4 +444,5 @@ void AnnounceThroughFocus(const QString& text) {
 void InstallAccessibleRoles() {
     QAccessible::installFactory(Role);
     g_nextHandler = QAccessible::installUpdateHandler(PassOnUnlessEarly);
+    qDBusAddSpyHook(AnswerRegistryIdCall);
 }
