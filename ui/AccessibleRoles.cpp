@@ -327,8 +327,10 @@ QAccessibleInterface* Role(const QString& className, QObject* object) {
 
 // The control the screen reader was last told has the focus. Qt tells it only after the control
 // has handled its focus-in, where a text box selects its text: a reader would read the box once for
-// that selection and again for the focus. Until the reader hears of the focus, the selection
-// changes of the control that has it are left out; the focus reading includes the selection.
+// that selection and again for the focus. And a box that loses the focus drops its selection, which
+// a reader would announce while the user is already in the next control. So only the selection
+// changes of the control the reader knows to be focused are passed on; the focus reading includes
+// the selection.
 QPointer<QObject> g_announcedFocus;
 QAccessible::UpdateHandler g_nextHandler = nullptr;
 
@@ -336,8 +338,9 @@ void PassOnUnlessEarly(QAccessibleEvent* event) {
     QObject* object = event->object();
     if (event->type() == QAccessible::Focus) g_announcedFocus = object;
     if (event->type() == QAccessible::TextSelectionChanged && object && object->isWidgetType()) {
-        QWidget* focused = QApplication::focusWidget();
-        if (static_cast<QWidget*>(object)->hasFocus() && focused != g_announcedFocus.data()) return;
+        const bool known = static_cast<QWidget*>(object)->hasFocus() &&
+                           QApplication::focusWidget() == g_announcedFocus.data();
+        if (!known) return;
     }
     if (g_nextHandler) {
         g_nextHandler(event);
