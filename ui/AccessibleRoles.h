@@ -9,7 +9,7 @@ class QObject;
 class QWidget;
 
 // How the window's own controls present themselves to screen readers, where Qt's defaults would
-// hide them: call once after the application object exists.
+// hide them or stall the reader: call once after the application object exists.
 void InstallAccessibleRoles();
 
 // Tells screen readers that `caption` is the caption of each of `targets`: the caption says whom it

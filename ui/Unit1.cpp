@@ -268,7 +268,8 @@ void TForm1::Edit3Click() { Edit3->setText(QString()); }
 void TForm1::ComboBox1Change() {
     StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->ItemIndex())));
     // A picked row is news for a screen reader user; an edit that picks none leaves the value as it was.
-    if (ComboBox1->ItemIndex() >= 0) AnnounceThroughFocus(StaticText22->text() + QLatin1Char(' ') + StaticText21->text());
+    if (ComboBox1->ItemIndex() >= 0)
+        AnnounceThroughFocus(StaticText22->text() + QLatin1Char(' ') + StaticText21->text());
 }
 
 void TForm1::Button1Click() {

@@ -54,7 +54,8 @@ void TextAroundTest::answers_data() {
     // A line keeps its line break; a single line is the whole text, as is a paragraph.
     row("line with its break", QStringLiteral("a\nb"), QAccessible::LineBoundary, at, 0, QStringLiteral("a\n"), 0, 2);
     row("line before", QStringLiteral("a\nb"), QAccessible::LineBoundary, before, 2, QStringLiteral("a\n"), 0, 2);
-    row("paragraph after", QStringLiteral("a\nb"), QAccessible::ParagraphBoundary, after, 0, QStringLiteral("b"), 2, 3);
+    row("paragraph after", QStringLiteral("a\nb"), QAccessible::ParagraphBoundary, after, 0, QStringLiteral("b"), 2,
+        3);
     row("one-line paragraph at end", box, QAccessible::ParagraphBoundary, at, 10, box, 0, 10);
     row("whole text", box, QAccessible::NoBoundary, at, 4, box, 0, 10);
     row("nothing before the whole text", box, QAccessible::NoBoundary, before, 4, QString(), 0, 0);
@@ -73,7 +74,8 @@ void TextAroundTest::answers() {
     QFETCH(int, start);
     QFETCH(int, end);
     int gotStart = -7, gotEnd = -7;
-    const QString got = TextAround(text, offset, QAccessible::TextBoundaryType(unit), TextPlace(place), &gotStart, &gotEnd);
+    const QString got =
+        TextAround(text, offset, QAccessible::TextBoundaryType(unit), TextPlace(place), &gotStart, &gotEnd);
     QCOMPARE(got, expected);
     QCOMPARE(gotStart, start);
     QCOMPARE(gotEnd, end);
