@@ -6,7 +6,8 @@
 # speech matches UNTIL (an extended regular expression over the whole speech, one utterance a line)
 # or SPEECH_TIMEOUT seconds pass, stops Orca and waits for it to end, so that its log is complete.
 #   usage: run_orca.sh PROGRAM STEPS UNTIL      (WINDOW_TITLE: the title of the window to wait for)
-# With KEEP_LOGS=1 the scratch directory (Orca's log, the program's output) is kept and named.
+# With KEEP_LOGS=1 the scratch directory is kept and named, with Orca's log, the program's output and
+# every message on the accessibility bus (dbus-monitor), for finding who waits on whom.
 set -u
 
 fail() { echo "screen-reader: $*" >&2; exit 2; }
@@ -70,7 +71,7 @@ pids+=($!)
 for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "the window manager did not start within 30 s"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus-address" >"$work/dbus.log" 2>&1 &
 pids+=($!)
