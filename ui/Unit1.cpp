@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "AccessibleRoles.h"
 #include "Application.h"
 #include "MessageDialog.h"
 #include "TButton.h"
@@ -154,12 +155,20 @@ void TForm1::DescribeForScreenReaders() {
     ComboBox1->lineEdit()->setAccessibleName(StaticText20->text());
     StaticText22->setBuddy(StaticText21);
     StaticText21->setAccessibleDescription(StaticText22->text());
+    RelateCaption(StaticText17, {Edit1});
+    RelateCaption(StaticText18, {Edit2});
+    RelateCaption(StaticText19, {Edit3});
+    RelateCaption(StaticText22, {StaticText21});
 
     // A result is read out by its own text; its description says which column and row it is in,
-    // from the captions a sighted user reads around it.
-    const auto describe = [](TLabel* label, std::initializer_list<const TStaticText*> captions) {
+    // from the captions a sighted user reads around it. Every caption is related to what it labels,
+    // so that none is left over for a reader to take as the window's own description.
+    const auto describe = [](TLabel* label, std::initializer_list<TStaticText*> captions) {
         QStringList parts;
-        for (const TStaticText* caption : captions) parts << caption->text();
+        for (TStaticText* caption : captions) {
+            parts << caption->text();
+            RelateCaption(caption, {label});
+        }
         label->setAccessibleDescription(parts.join(QStringLiteral(", ")));
     };
     describe(Label1, {StaticText1});
@@ -258,6 +267,9 @@ void TForm1::Edit3Click() { Edit3->setText(QString()); }
 
 void TForm1::ComboBox1Change() {
     StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->ItemIndex())));
+    // A picked row is news for a screen reader user; an edit that picks none leaves the value as it was.
+    if (ComboBox1->ItemIndex() >= 0)
+        AnnounceThroughFocus(StaticText22->text() + QLatin1Char(' ') + StaticText21->text());
 }
 
 void TForm1::Button1Click() {
@@ -266,6 +278,10 @@ void TForm1::Button1Click() {
                      [&labels](int slot, const std::string& text) {
                          labels.at(std::size_t(slot - 1))->setText(QString::fromStdString(text));
                      });
+    // A screen reader hears every result with its captions, in slot order, the moment they are shown.
+    QStringList spoken;
+    for (const TLabel* label : labels) spoken << label->accessibleDescription() + QLatin1Char(' ') + label->text();
+    AnnounceThroughFocus(spoken.join(QStringLiteral("; ")));
 }
 
 void TForm1::Button2Click() { ShowMessageDialog(kAboutText); }
