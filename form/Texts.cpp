@@ -23,6 +23,16 @@ std::string ClipboardText(std::string_view caption, std::string_view text, std::
     return copy;
 }
 
+char32_t DecimalSeparatorFrom(std::u16string_view regional) {
+    if (regional.empty()) return U'.';
+    const char16_t first = regional.front();
+    const bool high = first >= 0xD800 && first <= 0xDBFF;
+    const bool low = first >= 0xDC00 && first <= 0xDFFF;
+    if (low || (high && (regional.size() < 2 || regional[1] < 0xDC00 || regional[1] > 0xDFFF))) return U'.';
+    if (high) return 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(regional[1]) - 0xDC00);
+    return first;
+}
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;

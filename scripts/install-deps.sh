@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils
   qt6-translations-l10n
   dbus at-spi2-core python3-pyatspi
+  orca openbox xdotool
   qt6-wayland weston
   dpkg-dev file lintian appstream
 )

@@ -1,24 +1,20 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QIcon>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTranslator>
 
 #include "AccessibleRoles.h"
-#include "ScreenText.h"
+#include "MessageDialog.h"
 
 #include "calc/failures.h"
-#include "calc/number_text.h"
+#include "calc/decimal_separator.h"
+#include "form/Texts.h"
 
 namespace {
 
@@ -37,41 +33,6 @@ protected:
 
 // The reverse-domain name of the desktop entry, the icons and the software centre's metadata.
 const QString kApplicationId = QStringLiteral(REBARCALC_APP_ID);
-
-// The system's message box with two differences: its text fits on the screen however long the
-// failure made it, and Ctrl+C copies the whole text, not the part shown.
-class FailureBox : public QMessageBox {
-public:
-    FailureBox(const QString& text, QScreen* screen) : m_text(text) {
-        setIcon(QMessageBox::Critical);
-        setWindowTitle(Application::kTitle);
-        setStandardButtons(QMessageBox::Ok);
-        // The button reads "OK" whatever Qt's translation calls it.
-        button(QMessageBox::Ok)->setText(kOk);
-        setTextFormat(Qt::PlainText);
-        setLayoutDirection(Qt::LeftToRight);  // also where the main window reads right to left
-        setWindowModality(Qt::ApplicationModal);
-        if (screen) setScreen(screen);
-        const QRect available = this->screen()->availableGeometry();
-        setText(ScreenText::Fit(text, font(), QSize(available.width() / 2, available.height() / 2)));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        runGuarded([this, event] {
-            if (event->matches(QKeySequence::Copy)) {
-                QGuiApplication::clipboard()->setText(ScreenText::ClipboardText(windowTitle(), m_text, kOk));
-                event->accept();
-                return;
-            }
-            QMessageBox::keyPressEvent(event);
-        });
-    }
-
-private:
-    inline static const QString kOk = QStringLiteral("OK");
-    QString m_text;
-};
 
 // The installed copies of the icon (the hicolor theme, where the package puts it) at the sizes a
 // task switcher shows; where the program runs uninstalled, the compiled-in one. The files are
@@ -115,8 +76,7 @@ void Initialize(QApplication& app) {
 }
 
 void ReadDecimalSeparator() {
-    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
-    calc::SetDecimalSeparator(point.size() == 1 ? char32_t(point.front()) : U'.');
+    calc::SetDecimalSeparator(form::DecimalSeparatorFrom(QLocale::system().decimalPoint().toStdU16String()));
 }
 
 QString WithFullStop(const QString& text) {
@@ -137,12 +97,7 @@ void ReportFailure(const std::exception& failure) {
                                      : QString::fromUtf8(failure.what());
 
     QPointer<QWidget> active = QApplication::activeWindow();
-    FailureBox box(WithFullStop(text), active ? active->screen() : nullptr);
-    if (active) {
-        box.adjustSize();
-        box.move(active->screen()->availableGeometry().center() - box.rect().center());
-    }
-    box.exec();
+    ShowFailureBox(WithFullStop(text));
     if (active) active->activateWindow();
 }
 

@@ -4,21 +4,112 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "FormText.h"
 #include "ScreenText.h"
+
+#include "form/Texts.h"
 
 namespace {
 
-const QString kOk = QStringLiteral("OK");
+// The one button of both dialogs reads "OK" whatever Qt's translation calls it.
+const QString kOk = FormText(form::kOk);
 
+// Both dialogs open on the screen of the window the user was working in.
 QScreen* ScreenForDialogs() {
     if (QWidget* active = QApplication::activeWindow()) return active->screen();
     return QGuiApplication::primaryScreen();
 }
+
+// Puts `text` into `label` broken into lines no wider than half the screen and no more of them than
+// half its height holds, and makes the label exactly as wide as its widest line. A wrapping label
+// left to choose its own width breaks the lines again: the dialog's picks a narrow, tall shape, the
+// message box's is narrower than half the screen, and either way the line count doubles and the
+// button can end up below the screen.
+void FitLabel(QLabel& label, const QString& text, const QScreen& screen) {
+    const QRect available = screen.availableGeometry();
+    const QString lines = ScreenText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
+    label.setText(lines);
+    int widest = 0;
+    for (const QString& line : lines.split(u'\n'))
+        widest = qMax(widest, label.fontMetrics().horizontalAdvance(line));
+    label.setFixedWidth(widest + 1);
+}
+
+void CentreOnScreen(QWidget& dialog) {
+    dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
+}
+
+// Which keys copy a dialog; the one difference between the two, and a deliberate one. The About
+// dialog is the program's own: it copies on Ctrl+C exactly (not with Shift or Alt) and sounds the
+// system beep. The failure box stands for the system's message box, which copies on the platform's
+// copy keys (Ctrl+C, and Ctrl+Insert where that is the custom) without a sound.
+enum class CopyKeys { ExactCtrlCWithBeep, PlatformCopy };
+
+// Copies the dialog as text when `event` is one of `keys`; true when it did.
+bool CopyOnKey(QKeyEvent& event, CopyKeys keys, const QString& caption, const QString& text) {
+    bool copy = false;
+    if (keys == CopyKeys::PlatformCopy) {
+        copy = event.matches(QKeySequence::Copy);
+    } else {
+        const Qt::KeyboardModifiers modifiers =
+            event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        copy = event.key() == Qt::Key_C && modifiers == Qt::ControlModifier;
+        if (copy) QApplication::beep();
+    }
+    if (!copy) return false;
+    QGuiApplication::clipboard()->setText(ScreenText::ClipboardText(caption, text, kOk));
+    event.accept();
+    return true;
+}
+
+// The system's message box, fitted to the screen and copying its whole text, not the part shown.
+class FailureBox : public QMessageBox {
+public:
+    FailureBox(const QString& text, QScreen* screen) : m_text(text) {
+        setIcon(QMessageBox::Critical);
+        setWindowTitle(Application::kTitle);
+        setStandardButtons(QMessageBox::Ok);
+        button(QMessageBox::Ok)->setText(kOk);
+        setTextFormat(Qt::PlainText);
+        setLayoutDirection(Qt::LeftToRight);  // also where the main window reads right to left
+        setWindowModality(Qt::ApplicationModal);
+        setScreen(screen);
+        setText(text);
+        // The label Qt names so in every release; without it the box keeps Qt's own wrapping.
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) FitLabel(*label, text, *screen);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        runGuarded([this, event] {
+            if (!CopyOnKey(*event, CopyKeys::PlatformCopy, windowTitle(), m_text)) QMessageBox::keyPressEvent(event);
+        });
+    }
+
+    void showEvent(QShowEvent* event) override {
+        runGuarded([this, event] {
+            // The box sizes itself only now, and caps its width (at 1000 pixels, or less on some
+            // screens) below what the fitted lines may need; it is widened back to its layout.
+            QMessageBox::showEvent(event);
+            layout()->activate();
+            const int needed = layout()->totalMinimumSize().width();
+            if (needed > width())
+                setFixedSize(needed, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
+                                                                   : layout()->totalMinimumSize().height());
+            CentreOnScreen(*this);
+        });
+    }
+
+private:
+    QString m_text;
+};
 
 }  // namespace
 
@@ -30,25 +121,13 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     // No window icon of its own beyond what the window manager adds, and no help or minimise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-
-    QScreen* screen = ScreenForDialogs();
-    setScreen(screen);
+    setScreen(ScreenForDialogs());
 
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("Message"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    // Each line gets the width it needs, and only one wider than half the screen is broken; a wrapping
-    // label left to itself picks a narrow, tall shape and breaks even short lines.
-    const QRect available = screen->availableGeometry();
-    const QString lines = ScreenText::Fit(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                          label->font(),
-                                          QSize(available.width() / 2, available.height() / 2));
-    label->setText(lines);
-    int widest = 0;
-    for (const QString& line : lines.split(u'\n'))
-        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
-    label->setFixedWidth(qMin(widest + 1, available.width() / 2));
+    FitLabel(*label, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), *screen());
 
     auto* ok = new QPushButton(kOk, this);
     ok->setObjectName(QStringLiteral("OK"));
@@ -59,9 +138,7 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-
     adjustSize();
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 QString MessageDialog::ClipboardText() const {
@@ -70,19 +147,23 @@ QString MessageDialog::ClipboardText() const {
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {
     runGuarded([this, event] {
-        const Qt::KeyboardModifiers modifiers =
-            event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier) {
-            QApplication::beep();
-            QGuiApplication::clipboard()->setText(ClipboardText());
-            event->accept();
-            return;
-        }
-        QDialog::keyPressEvent(event);
+        if (!CopyOnKey(*event, CopyKeys::ExactCtrlCWithBeep, windowTitle(), m_text)) QDialog::keyPressEvent(event);
+    });
+}
+
+void MessageDialog::showEvent(QShowEvent* event) {
+    runGuarded([this, event] {
+        QDialog::showEvent(event);
+        CentreOnScreen(*this);
     });
 }
 
 void ShowMessageDialog(const QString& text) {
     MessageDialog dialog(text);  // destroyed as soon as it closes
     dialog.exec();
+}
+
+void ShowFailureBox(const QString& text) {
+    FailureBox box(text, ScreenForDialogs());
+    box.exec();
 }

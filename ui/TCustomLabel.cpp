@@ -1,10 +1,16 @@
 #include "TCustomLabel.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPaintEvent>
 
 #include "Application.h"
 #include "ReadingOrder.h"
+#include "TLabel.h"
 
 TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -55,4 +61,41 @@ void TCustomLabel::changeEvent(QEvent* event) {
         if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder();
         if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) Fit();
     });
+}
+
+bool TCustomLabel::event(QEvent* event) {
+    bool handled = false;
+    runGuarded([this, event, &handled] {
+        // Only now is the label's own class known; the constructor sees a TCustomLabel.
+        if (event->type() == QEvent::Polish && metaObject()->inherits(&TLabel::staticMetaObject))
+            setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A label that paints its own text knows nothing of a selection; while there is one, Qt's
+        // label paints the text with it. Only the label with the focus keeps a selection.
+        if (event->type() == QEvent::ContextMenu && textInteractionFlags() != Qt::NoTextInteraction) {
+            ShowCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            event->accept();
+            handled = true;
+            return;
+        }
+        if (event->type() == QEvent::Paint && hasSelectedText()) {
+            QLabel::paintEvent(static_cast<QPaintEvent*>(event));
+            handled = true;
+            return;
+        }
+        handled = QLabel::event(event);
+    });
+    return handled;
+}
+
+void TCustomLabel::ShowCopyMenu(const QPoint& where) {
+    // Qt 6.4's label ignores the menu request here (seen on X11: no menu opens, the request goes
+    // on to the window), so the label offers its own. Without a selection, «Копировать» copies the
+    // whole result: a right click is the quickest way to take one.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Копировать"), this, guarded([this] {
+        QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+    }));
+    menu->addAction(QStringLiteral("Выделить всё"), this, guarded([this] { setSelection(0, int(text().size())); }));
+    menu->popup(where);
 }

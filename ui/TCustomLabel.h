@@ -9,6 +9,9 @@
 // window's background, and refits itself whenever its text, font or reading direction changes.
 // Positions are never mirrored: under right-to-left reading a box that changes width keeps its
 // right edge, otherwise its left edge.
+//
+// A result (a TLabel) can be selected with the mouse and copied with Ctrl+C or its context menu's
+// «Копировать». That needs the keyboard, so a click gives a result the focus; Tab never does.
 class TCustomLabel : public QLabel {
     Q_OBJECT
 
@@ -34,9 +37,11 @@ protected:
     // edge under right-to-left reading.
     void Resize(int width, int height);
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FollowReadingOrder();
+    void ShowCopyMenu(const QPoint& where);
 
     QRect m_designed;
     bool m_autoSize = true;

@@ -2,16 +2,50 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <limits>
 
 #include "Application.h"
 #include "ReadingOrder.h"
 
+namespace {
+
+// Qt lays out and draws a box's whole text whenever any of it is painted, so a box holding a long
+// paste (a megabyte costs about a tenth of a second) would repaint it twice a second for the caret
+// to blink. From this length on, the box with the focus keeps its caret on instead, and an idle
+// window stays idle. The blink is an application setting; only the box with the focus has a caret,
+// so changing it for that box's time changes nothing elsewhere.
+constexpr qsizetype kSteadyCaretLength = 10000;
+
+// The blink period the user had before a long box took the focus.
+int g_userFlashTime = 0;
+
+}  // namespace
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
     ApplyBoxSettings(*this);
+    connect(this, &QLineEdit::textChanged, this, guarded([this] { FollowTextLength(); }));
+}
+
+TEdit::~TEdit() {
+    if (m_steadyCaret) QGuiApplication::styleHints()->setCursorFlashTime(g_userFlashTime);
+}
+
+void TEdit::FollowTextLength() {
+    const bool steady = hasFocus() && text().size() >= kSteadyCaretLength;
+    if (steady == m_steadyCaret) return;
+    m_steadyCaret = steady;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady) {
+        g_userFlashTime = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        hints->setCursorFlashTime(g_userFlashTime);
+    }
 }
 
 void TEdit::ApplyBoxSettings(QLineEdit& edit) {
@@ -40,6 +74,7 @@ void TEdit::changeEvent(QEvent* event) {
 void TEdit::focusInEvent(QFocusEvent* event) {
     runGuarded([this, event] {
         QLineEdit::focusInEvent(event);
+        FollowTextLength();
         // Entering the box by keyboard, or the window's first activation, selects everything so that
         // typing replaces it. The focus coming back when the window is reactivated, or after a
         // context menu, leaves the caret and selection as the user left them.
@@ -49,6 +84,13 @@ void TEdit::focusInEvent(QFocusEvent* event) {
         if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) return;
         if (reason == Qt::ActiveWindowFocusReason && !firstTime) return;
         selectAll();
+    });
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    runGuarded([this, event] {
+        QLineEdit::focusOutEvent(event);
+        FollowTextLength();
     });
 }
 

@@ -18,16 +18,22 @@ public:
     // The height a text box gives itself for its font: 21 pixels for a 13-pixel text, as drawn.
     static int OwnHeight(const QFontMetrics& metrics);
 
+    ~TEdit() override;
+
 signals:
     void Click();
 
 protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void FollowTextLength();
+
     bool m_leftPressed = false;
+    bool m_steadyCaret = false;
     bool m_hadFocus = false;
 };

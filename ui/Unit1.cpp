@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "AccessibleRoles.h"
 #include "Application.h"
 #include "FormText.h"
 #include "MessageDialog.h"
@@ -209,14 +210,16 @@ void TForm1::findControls() {
 }
 
 void TForm1::DescribeForScreenReaders() {
-    // Each input is announced by the caption beside it; the mass per metre, which is read by its
-    // own text, is described by its caption instead.
+    // Each input is announced by the caption beside it and related to the unit beside it; the mass
+    // per metre, which is read by its own text, is described by its caption instead.
     for (const form::InputCaptions& input : form::InputCaptionList()) {
         auto* box = child<QWidget>(input.input);
         auto* caption = child<TStaticText>(input.caption);
         caption->setBuddy(box);
+        if (!input.unit.empty()) RelateCaption(child<TStaticText>(input.unit), {box});
         if (box == StaticText21) {
             StaticText21->setAccessibleDescription(caption->text());
+            RelateCaption(caption, {box});
             continue;
         }
         box->setAccessibleName(caption->text());
@@ -225,7 +228,13 @@ void TForm1::DescribeForScreenReaders() {
     }
 
     // A result is read out by its own text; its description says which column and row it is in,
-    // from the captions a sighted user reads around it.
+    // from the captions a sighted user reads around it. Every caption is related to what it labels,
+    // so that none is left over for a reader to take as the window's own description.
+    for (const form::ResultCaptions& result : form::ResultCaptionList()) {
+        auto* label = child<TLabel>(result.label);
+        for (std::string_view caption : {result.column, result.row, result.unit})
+            if (!caption.empty()) RelateCaption(child<TStaticText>(caption), {label});
+    }
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
         m_results.at(std::size_t(slot - 1))->setAccessibleDescription(FormText(form::ResultDescription(slot)));
 }
@@ -256,6 +265,9 @@ void TForm1::Edit3Click() { Edit3->setText(QString()); }
 
 void TForm1::ComboBox1Change() {
     StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->currentIndex())));
+    // A picked row is news for a screen reader user; an edit that picks none leaves the value as it was.
+    if (ComboBox1->currentIndex() >= 0)
+        AnnounceThroughFocus(StaticText22->text() + QLatin1Char(' ') + StaticText21->text());
 }
 
 void TForm1::Button1Click() {
@@ -264,6 +276,10 @@ void TForm1::Button1Click() {
                      [&labels](int slot, const std::string& text) {
                          labels.at(std::size_t(slot - 1))->setText(QString::fromStdString(text));
                      });
+    // A screen reader hears every result with its captions, in slot order, the moment they are shown.
+    QStringList spoken;
+    for (const TLabel* label : labels) spoken << label->accessibleDescription() + QLatin1Char(' ') + label->text();
+    AnnounceThroughFocus(spoken.join(QStringLiteral("; ")));
 }
 
 void TForm1::Button2Click() { ShowMessageDialog(FormText(form::kAboutText)); }

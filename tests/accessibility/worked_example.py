@@ -6,6 +6,11 @@ action) and then checks what a screen reader would find: every result with its e
 description made of its captions, the captions linked to what they label, a window that is a
 window, no unnamed control or filler, and a change event for every result that changed.
 
+Every text object (the three boxes, the diameter box's edit line, every caption and result) is
+asked for its text before, at and after every offset from -1 to its length + 1 by every AT-SPI
+boundary type, as screen readers ask while the user moves through it; each answer must come
+within a second and fit the text. The words of two texts are checked exactly.
+
 Each check prints PASS or FAIL with what was seen; the exit status is 1 when any check failed.
 Run by run_with_atspi.sh, which provides the buses and starts the program.
 """
@@ -16,7 +21,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 APP_NAME = "rebarcalc"
 WINDOW_TITLE = "Расчет арматуры"
@@ -269,6 +274,85 @@ def keycode_of(keysym):
     return code
 
 
+
+# AT-SPI boundary types; the _END kinds reach the program as the same unit as the _START kinds.
+BOUNDARIES = [
+    ("char", pyatspi.TEXT_BOUNDARY_CHAR),
+    ("word start", pyatspi.TEXT_BOUNDARY_WORD_START),
+    ("word end", pyatspi.TEXT_BOUNDARY_WORD_END),
+    ("sentence start", pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+    ("sentence end", pyatspi.TEXT_BOUNDARY_SENTENCE_END),
+    ("line start", pyatspi.TEXT_BOUNDARY_LINE_START),
+    ("line end", pyatspi.TEXT_BOUNDARY_LINE_END),
+]
+ANSWER_TIMEOUT = 1.0
+
+
+def text_answers(node):
+    """Asks `node` every text question; returns (answers, problems). answers maps (boundary name,
+    place, offset) to (text, start, end). A question that is not answered within a second, or whose
+    answer does not fit the text, is a problem."""
+    text = node.queryText()
+    whole = text.getText(0, -1)
+    length = len(whole)
+    answers, problems = {}, []
+    ask = {"before": text.getTextBeforeOffset, "at": text.getTextAtOffset, "after": text.getTextAfterOffset}
+    for name, boundary in BOUNDARIES:
+        for offset in range(-1, length + 2):
+            for place, question in ask.items():
+                began = time.monotonic()
+                try:
+                    answer = tuple(question(offset, boundary))
+                except Exception as error:  # a timed-out call raises
+                    # A program that has stopped answering answers nothing more.
+                    problems.append("%s %s %d: %s" % (name, place, offset, error))
+                    return answers, problems
+                took = time.monotonic() - began
+                if took > ANSWER_TIMEOUT:
+                    problems.append("%s %s %d took %.2f s" % (name, place, offset, took))
+                got, start, end = answer
+                answers[(name, place, offset)] = answer
+                if (start, end) == (-1, -1) and got == "":
+                    if 0 <= offset <= length or offset == -1:
+                        problems.append("%s %s %d: nothing for an offset inside the text" % (name, place, offset))
+                elif not (0 <= start <= end <= length and whole[start:end] == got):
+                    problems.append("%s %s %d: %r (%d-%d) is not part of %r" % (name, place, offset, got, start, end,
+                                                                               whole))
+        # The pieces found "at" each offset tile the text, and their neighbours are the pieces
+        # before and after.
+        pieces = sorted({answers.get((name, "at", o))[1:] for o in range(length)
+                         if answers.get((name, "at", o)) and answers[(name, "at", o)][0]})
+        covered = 0
+        for start, end in pieces:
+            if start != covered:
+                problems.append("%s: the pieces %r do not tile %r" % (name, pieces, whole))
+                break
+            covered = end
+        if length and covered != length:
+            problems.append("%s: the pieces %r do not cover %r" % (name, pieces, whole))
+        for offset in range(length):
+            at, before, after = (answers.get((name, p, offset)) for p in ("at", "before", "after"))
+            if at and before and before[0] and before[2] != at[1]:
+                problems.append("%s before %d ends at %d, not where the piece at it starts (%d)"
+                                % (name, offset, before[2], at[1]))
+            if at and after and after[0] and after[1] != at[2]:
+                problems.append("%s after %d starts at %d, not where the piece at it ends (%d)"
+                                % (name, offset, after[1], at[2]))
+    return answers, problems
+
+
+def check_words(node, what, expected):
+    """The words of `node`'s text, asked at every offset including the end, are `expected`: a
+    list of (word, start, end), each word with the spaces after it, as readers say them."""
+    length = len(node.queryText().getText(0, -1))
+    answers, problems = text_answers(node)
+    seen = [answers.get(("word start", "at", offset)) for offset in range(length + 1)]
+    wanted = [next(w for w in expected if w[1] <= offset < w[2]) if offset < length else expected[-1]
+              for offset in range(length + 1)]
+    check(not problems and seen == wanted, "the words of %s are %r at every offset" % (what, [w[0] for w in expected]),
+          "; ".join(problems[:5]) + (" seen %r" % seen if seen != wanted else ""))
+
+
 def main():
     app = find_app()
     if app is None:
@@ -310,10 +394,15 @@ def main():
     pyatspi.Registry.registerEventListener(on_event, *event_types)
     pump(0.5)
 
+    # A frozen program would hold a question for D-Bus's 25 s; a second is already far too long.
+    Atspi.set_timeout(int(ANSWER_TIMEOUT * 1000) + 500, -1)
+    check_words(edits["Edit1"], "«Длина арм.»", [("Длина ", 0, 6), ("арм.", 6, 10)])
+
     for name, value in (("Edit1", "6000"), ("Edit2", "3000"), ("Edit3", "200")):
         set_text(edits[name], value)
         seen = wait_for(lambda n=edits[name], v=value: text_of(n) == v, 2.0)
         check(seen, "%s takes %r through EditableText" % (name, value), "text=%r" % text_of(edits[name]))
+    check_words(edits["Edit1"], "\"6000\"", [("6000", 0, 4)])
 
     how = pick_diameter(combo, "12", MASS_PER_METRE[2], lambda: mass.name)
     if not check(how is not None, "diameter 12 picked through the accessibility interfaces shows 0.888",
@@ -386,6 +475,16 @@ def main():
     mass_events = {t for t, path, _ in events[:events_before_press] if mass is not None and path == mass.path}
     check(bool(mass_events), "StaticText21 raised a name or text change when the diameter was picked",
           "events before the press: %r" % [(t, p) for t, p, _ in events[:events_before_press]])
+
+    # Every text object, boxes and captions and results, as they stand after the calculation.
+    texts = [n for n in window.nodes if "Text" in pyatspi.listInterfaces(n)]
+    slow = []
+    for node in texts:
+        _, problems = text_answers(node)
+        slow += ["%s %r: %s" % (node.getRoleName(), node.name, p) for p in problems]
+    check(len(texts) >= 4 + len(RESULTS) + 20 and not slow,
+          "%d text objects answer every boundary question at every offset at once and fittingly" % len(texts),
+          "%d problems: %s" % (len(slow), "; ".join(slow[:8])))
 
     pyatspi.Registry.deregisterEventListener(on_event, *event_types)
     if failures:

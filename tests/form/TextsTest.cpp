@@ -32,6 +32,25 @@ TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
                   "\r\nOK   \r\n" + divider + "\r\n");
 }
 
+TEST(DecimalSeparatorFrom, TakesTheFirstCharacterOfTheRegionalSetting) {
+    struct Case {
+        std::u16string_view regional;
+        char32_t separator;
+    };
+    for (const Case& c : {
+             Case{u".", U'.'},
+             Case{u",", U','},
+             Case{u"\u066B", U'\u066B'},           // Arabic decimal separator
+             Case{u",.", U','},                     // longer than one character
+             Case{u"\U0001D7CE", U'\U0001D7CE'},    // beyond 16 bits: a surrogate pair is one character
+             Case{u"\U0001D7CE,", U'\U0001D7CE'},
+             Case{u"", U'.'},
+             Case{std::u16string_view(u"\xD835", 1), U'.'},   // a high surrogate alone
+             Case{std::u16string_view(u"\xDC00,", 2), U'.'},  // a low surrogate first
+         })
+        EXPECT_EQ(DecimalSeparatorFrom(c.regional), c.separator) << int(c.regional.size());
+}
+
 TEST(Utf16, RoundTripsCyrillicAndCharactersBeyondSixteenBits) {
     EXPECT_EQ(ToUtf16("Шаг"), u"Шаг");
     EXPECT_EQ(ToUtf16("a\xF0\x9F\x98\x80"), u"a\U0001F600");

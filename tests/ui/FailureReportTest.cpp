@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 #include <stdexcept>
 
 #include "Application.h"
 #include "ModalWatcher.h"
+#include "ScreenText.h"
 #include "calc/failures.h"
 #include "WindowTestMain.h"
 
@@ -114,6 +118,79 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QVERIFY(!watcher.seen[0].mouseGrabbed);
         QVERIFY(!QWidget::mouseGrabber());
+    }
+
+    // However long the message and whatever its script, the box with its button lies on the screen
+    // and shows its lines as fitted: the box's own label breaks none of them again. Words have break
+    // points everywhere, CJK between any two ideographs, digits nowhere.
+    // A long text is laid out a piece at a time (at once it would cost time growing with the square
+    // of its length). The pieces must not show: every character kept, every line within the width,
+    // and no more lines than one layout of the whole text gives (a piece's cut end taken as a line
+    // would add one line per piece). Where shaping joins neighbours (Arabic, emoji sequences) a
+    // line may end a word earlier or later than in one layout, whose own shaping runs are cut too.
+    void longTextBreaksAsOneLayoutWould_data() { longMessageFitsTheScreen_data(); }
+
+    void longTextBreaksAsOneLayoutWould() {
+        QFETCH(QString, unit);
+        QString text;
+        while (text.size() < 20000) text += unit;
+        const QFont font = QApplication::font("QMessageBox");
+        constexpr int kWidth = 400;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int atOnce = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++atOnce)
+            line.setLineWidth(kWidth);
+        layout.endLayout();
+        QVERIFY(atOnce > 20);
+
+        const QStringList fitted = ScreenText::Fit(text, font, QSize(kWidth, 1 << 30)).split(u'\n');
+        QVERIFY2(fitted.size() <= atOnce, qPrintable(QStringLiteral("%1 lines, %2 at once").arg(fitted.size()).arg(atOnce)));
+        const QFontMetrics metrics(font);
+        for (const QString& line : fitted) QVERIFY2(metrics.horizontalAdvance(line) <= kWidth, qPrintable(line));
+        QCOMPARE(fitted.join(QString()).remove(u' '), QString(text).remove(u' '));
+    }
+
+    void longMessageFitsTheScreen_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("English words") << QStringLiteral("ordinary words of a message ");
+        QTest::newRow("Russian words") << QStringLiteral("обычные слова сообщения ");
+        QTest::newRow("CJK") << QStringLiteral("鉄筋の重さを計算する");
+        QTest::newRow("Hebrew, right to left") << QStringLiteral("שלום עולם זה טקסט ");
+        QTest::newRow("Arabic, right to left") << QStringLiteral("مرحبا بالعالم هذا نص ");
+        QTest::newRow("emoji") << QStringLiteral("🧱🔩 🏗️ ");
+        QTest::newRow("digits") << QStringLiteral("1234567890");
+    }
+
+    void longMessageFitsTheScreen() {
+        QFETCH(QString, unit);
+        QString message;
+        while (message.size() < 4000) message += unit;
+        m_failure = [message] { throw std::runtime_error(message.toStdString()); };
+        QRect screen;
+        QRect frame;
+        QRect button;
+        QStringList cutLines;
+        ModalWatcher watcher([&](QWidget* modal) {
+            screen = modal->screen()->availableGeometry();
+            frame = modal->frameGeometry();
+            auto* ok = qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            for (const QString& line : label->text().split(u'\n'))
+                if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width()) cutLines << line;
+            ModalWatcher::ClickOk(modal);
+        });
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1x%2 at %3,%4")
+                                                       .arg(frame.width()).arg(frame.height())
+                                                       .arg(frame.x()).arg(frame.y())));
+        QVERIFY(screen.contains(button));
+        QVERIFY2(cutLines.isEmpty(), qPrintable(cutLines.value(0)));
     }
 };
 

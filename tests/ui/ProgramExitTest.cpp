@@ -35,32 +35,41 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
-    // Without a usable display the program says so in one line and exits with its own code, not
-    // with the toolkit's abort and its advice to reinstall.
-    void noDisplayIsReportedInOneLine_data() {
+    // When no window can be shown the program says why in one line and exits with its own code,
+    // not with the toolkit's abort and its advice to reinstall. A missing display and a missing
+    // platform plugin are told apart.
+    void startFailureIsReportedInOneLine_data() {
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("named");
-        QTest::newRow("no such X server") << QStringLiteral(":4711") << QStringLiteral("DISPLAY=:4711");
-        QTest::newRow("DISPLAY empty") << QString() << QStringLiteral("DISPLAY not set");
+        const QString noDisplay = QStringLiteral("no graphical display could be opened");
+        QTest::newRow("no such X server") << ":4711" << QString() << noDisplay << "DISPLAY=:4711";
+        QTest::newRow("DISPLAY empty") << QString() << QString() << noDisplay << "DISPLAY not set";
+        QTest::newRow("platform plugin missing")
+            << qEnvironmentVariable("DISPLAY") << "nosuch"
+            << "the platform plugin \"nosuch\" is not installed" << "xcb";
     }
 
-    void noDisplayIsReportedInOneLine() {
+    void startFailureIsReportedInOneLine() {
         QFETCH(QString, display);
+        QFETCH(QString, platform);
+        QFETCH(QString, said);
         QFETCH(QString, named);
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (platform.isEmpty()) environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        else environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(REBARCALC_PATH), QStringList{});
-        QVERIFY2(program.waitForFinished(20000), "the program did not end without a display");
+        QVERIFY2(program.waitForFinished(20000), "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 3);
         const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
-        QVERIFY2(lines[0].startsWith(QStringLiteral("rebarcalc: no graphical display could be opened")) &&
-                     lines[0].contains(named),
+        QVERIFY2(lines[0].startsWith(QStringLiteral("rebarcalc: ") + said) && lines[0].contains(named),
                  qPrintable(lines[0]));
     }
 };

@@ -108,7 +108,8 @@ private slots:
         QVERIFY(control);
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
         QCOMPARE(TextOf(control), text);
-        QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
+        // A result takes the focus when clicked, to copy a selection, but Tab never does.
+        QCOMPARE((control->focusPolicy() & Qt::TabFocus) != 0, focusable);
         QVERIFY(control->isVisible());
         if (autoSize && kind == QLatin1String("TLabel")) {
             // A self-sizing label is exactly as large as its text.
@@ -156,6 +157,28 @@ private slots:
         QVERIFY(xprop.waitForFinished(10000));
         QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
                  QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Расчет арматуры\""));
+    }
+
+    // What the window manager is told to draw and offer: a close box, and neither minimise nor
+    // maximise (Motif hints: flags, functions, decorations, as xprop prints them).
+    void titleBarOffersOnlyClose() {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(m_form->winId()),
+                                               QStringLiteral("_MOTIF_WM_HINTS")});
+        QVERIFY(xprop.waitForFinished(10000));
+        const QString output = QString::fromUtf8(xprop.readAllStandardOutput());
+        const QStringList fields = output.section(u'=', 1).split(u',');
+        QVERIFY2(fields.size() >= 3, qPrintable(output));
+        bool ok = true;
+        const uint functions = fields[1].trimmed().toUInt(&ok, 16);
+        QVERIFY2(ok, qPrintable(output));
+        const uint decorations = fields[2].trimmed().toUInt(&ok, 16);
+        QVERIFY2(ok, qPrintable(output));
+        constexpr uint kAll = 0x1, kFunctionMinimize = 0x8, kFunctionMaximize = 0x10, kFunctionClose = 0x20;
+        constexpr uint kDecorationMinimize = 0x20, kDecorationMaximize = 0x40;
+        QVERIFY2(functions & kFunctionClose, qPrintable(output));
+        QVERIFY2(!(functions & (kAll | kFunctionMinimize | kFunctionMaximize)), qPrintable(output));
+        QVERIFY2(!(decorations & (kAll | kDecorationMinimize | kDecorationMaximize)), qPrintable(output));
     }
 
     void accessibleNamesAreTheCaptionsBeside() {

@@ -31,6 +31,12 @@ std::string WithFullStop(std::string_view message);
 // "-", every line ended by "\r\n", the button caption followed by three spaces.
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button);
 
+// The decimal separator to write numbers with, from the one the system's regional settings give
+// (Qt's QLocale::decimalPoint(), Windows' LOCALE_SDECIMAL, up to three characters there): its first
+// character, a surrogate pair counting as one, as a one-character separator is what numbers are
+// written with. "." when the setting is empty or starts with a lone surrogate.
+char32_t DecimalSeparatorFrom(std::u16string_view regional);
+
 // UTF-8 to UTF-16 and back, for the completion rules and the Win32 front end. A malformed UTF-8
 // sequence becomes U+FFFD; a lone surrogate in UTF-16 becomes U+FFFD too.
 std::u16string ToUtf16(std::string_view utf8);

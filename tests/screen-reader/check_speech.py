@@ -1,0 +1,99 @@
+"""What Orca says while the worked example is entered by keyboard.
+
+Runs run_orca.sh with the program and worked_example.steps and checks Orca's utterances: the window
+is announced by its title alone; a box is read once with its whole text; word moves in a box read
+the word; Tab names the next control; the mass per metre is spoken when 12 is picked and all eight
+results when «Посчитать» is pressed. Prints what Orca said, then PASS or FAIL per check.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RUN_TIMEOUT = 100
+RESULTS = ["15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"]
+
+failures = []
+
+
+def check(ok, what, seen=""):
+    print(("PASS " if ok else "FAIL ") + what + ("" if ok or not seen else " -- " + seen), flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def words(lines):
+    return [w.strip(".,;:") for line in lines for w in line.split()]
+
+
+def after(lines, utterance, start=0):
+    """The index of the first utterance from `start` on that is `utterance` (keys are echoed with a
+    trailing space), or None."""
+    for index in range(start, len(lines)):
+        if lines[index].strip() == utterance:
+            return index
+    return None
+
+
+def main():
+    program = sys.argv[1]
+    # Its own session, so that a run that outlives its time is ended whole, X server and all.
+    run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, "worked_example.steps"),
+                            r"space.*79\.92"], stdout=subprocess.PIPE, text=True, start_new_session=True,
+                           env=dict(os.environ, WINDOW_TITLE="Расчет арматуры"))
+    try:
+        out, _ = run.communicate(timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        os.killpg(run.pid, signal.SIGTERM)
+        out, _ = run.communicate()
+        print("FAIL the run took more than %d s" % RUN_TIMEOUT)
+        return 1
+    lines = [line.rstrip() for line in out.splitlines()]
+    print("Orca said:")
+    for line in lines:
+        print("    " + line)
+    if run.returncode != 0:
+        print("FAIL the run ended with status %d" % run.returncode)
+        return 1
+
+    window = [l for l in lines if "dialog" in l]
+    check(window[:1] == ["Расчет арматуры dialog."], "the window is announced by its title alone",
+          "%r" % window[:1])
+    check("Длина арм. selected." in lines, "Edit1 is read with its whole text on focus")
+    check(not any(l.startswith("Длина арм selected") or l.startswith("Длина арм.") and l != "Длина арм. selected."
+                  for l in lines), "Edit1 is read once", "%r" % [l for l in lines if "Длина арм" in l])
+
+    for box, value in (("Edit1", "6000"), ("Edit2", "3000")):
+        start = after(lines, value[0]) or 0
+        left = after(lines, "left control", start)
+        check(left is not None and value in lines[left + 1:left + 3],
+              "Ctrl+Left in %s reads the word %s" % (box, value),
+              "%r" % lines[left:left + 3] if left is not None else "no Ctrl+Left echo")
+
+    tab = after(lines, "tab", after(lines, "3") or 0)
+    check(tab is not None and tab + 1 < len(lines) and lines[tab + 1] == "Посчитать push button.",
+          "Tab from Edit2 names «Посчитать»", "%r" % lines[tab:tab + 2] if tab is not None else "no Tab echo")
+
+    picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
+    check(any("0.888" in words([l]) for l in picked), "picking 12 says «Вес 1 п.м.» 0.888", "%r" % picked)
+
+    press = after(lines, "space")
+    spoken = words(lines[press + 1:]) if press is not None else []
+    missing = list(RESULTS)
+    for word in spoken:
+        if word in missing:
+            missing.remove(word)
+    check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
+          "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))
+
+    if failures:
+        print("screen-reader: %d check(s) failed" % len(failures), file=sys.stderr)
+        return 1
+    print("screen-reader: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
