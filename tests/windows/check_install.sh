@@ -31,6 +31,11 @@ registered() {
   wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1
 }
 
+# A prefix that still holds an earlier install would let the checks below pass without this one.
+if [[ -e $install_dir || -e $shortcut ]] || registered; then
+  echo "FAIL: the Wine prefix already has rebarcalc installed; remove $WINEPREFIX and run again" >&2
+  exit 1
+fi
 before=$(snapshot)
 
 wine "$setup" /S || fail "the installer exited with $?"
