@@ -15,7 +15,7 @@ jobs=$(nproc)
 mkdir -p "$dir/src"
 cd "$dir/src"
 if [[ ! -f .fetched ]]; then
-  echo "build-windows-deps: fetching Debian's gmp and mpfr4 sources"
+  echo "build-windows-deps: fetching Debian's gmp and mpfr4 sources" >&2
   rm -rf gmp* mpfr4*
   apt-get source -qq gmp mpfr4 >source.log 2>&1 || { cat source.log >&2; exit 1; }
   touch .fetched
@@ -34,7 +34,7 @@ build() {
   local name=$1 src=$2
   shift 2
   [[ -f $prefix/.$name-done ]] && return
-  echo "build-windows-deps: building $name for $host"
+  echo "build-windows-deps: building $name for $host" >&2
   rm -rf "build-$name"
   mkdir -p "build-$name"
   (cd "build-$name" &&
