@@ -76,7 +76,12 @@ fi
 # apt requires to agree for one archive), a one-line entry gets a deb-src twin.
 enable_deb_src() {
   local uri list parts file
-  uri=$(apt-cache policy libgmp-dev | awk '$1 ~ /^[0-9]+$/ && $2 ~ /:\/\// { print $2; exit }')
+  archive() { apt-cache policy libgmp-dev | awk '$1 ~ /^[0-9]+$/ && $2 ~ /:\/\// { print $2; exit }'; }
+  uri=$(archive)
+  if [[ -z $uri ]]; then  # a fresh machine has no package lists yet
+    "${sudo[@]}" apt-get update -qq
+    uri=$(archive)
+  fi
   uri=${uri%/}
   if [[ -z $uri ]]; then
     echo "install-deps: cannot tell which archive libgmp-dev comes from; add its deb-src entry yourself" >&2

@@ -49,6 +49,8 @@ echo "$*" >>"$CALLS"
 STUB
 cat >"$work/bin/apt-cache" <<'STUB'
 #!/bin/sh
+# With NO_LISTS, as on a fresh machine, apt knows no package until apt-get update has run.
+[ -n "$NO_LISTS" ] && ! grep -q '^update' "$CALLS" && exit 0
 printf '%s:\n  Version table:\n *** 1.0 500\n        500 http://deb.example.org/debian bookworm/main amd64 Packages\n' "$2"
 STUB
 cat >"$work/bin/apt-config" <<STUB
@@ -64,7 +66,7 @@ failures=0
 run() {
   local calls=$work/calls-$1
   : >"$calls"
-  if ! PATH=$work/bin:$PATH ABSENT=$2 FOREIGN=$3 CALLS=$calls NO_SOURCES=${NO_SOURCES-} "$script" >/dev/null 2>&1; then
+  if ! PATH=$work/bin:$PATH ABSENT=$2 FOREIGN=$3 CALLS=$calls NO_SOURCES=${NO_SOURCES-} NO_LISTS=${NO_LISTS-} "$script" >/dev/null 2>&1; then
     echo "FAIL: $1: install-deps.sh failed" >&2
     failures=$((failures + 1))
   elif [[ $(cat "$calls") != "$4" ]]; then
@@ -112,6 +114,10 @@ check_file() {
 check_file debian.sources "$work/etc/sources.list.d/debian.sources" "${deb822_before/Types: deb/Types: deb deb-src}"
 check_file sources.list "$work/etc/sources.list" \
   "${one_line_before/$'\n'/$'\n'deb-src [signed-by=/etc/apt/example.gpg] http://deb.example.org/debian/ bookworm-backports main$'\n'}"
+echo "$deb822_before" >"$work/etc/sources.list.d/debian.sources"
+echo "$one_line_before" >"$work/etc/sources.list"
+NO_SOURCES=1 NO_LISTS=1 run "deb-src missing, no package lists yet" "" "" "update -qq${nl}update -qq"
+check_file debian.sources "$work/etc/sources.list.d/debian.sources" "${deb822_before/Types: deb/Types: deb deb-src}"
 
 # Without dpkg nothing can be checked: the script names every package and installs nothing.
 mkdir "$work/nodpkg"
