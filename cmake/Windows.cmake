@@ -68,6 +68,8 @@ add_custom_target(windows_downloads ALL DEPENDS ${windows_zip} ${windows_setup})
 add_test(NAME windows.self_contained
          COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_imports.sh ${MINGW_TRIPLE}-objdump
                  $<TARGET_FILE:rebarcalc> $<TARGET_FILE:calc_tests>)
+add_test(NAME windows.zip
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
               TIMEOUT 300)
