@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Brings a Debian 12 machine to everything the build, the tests and the program need.
 # apt-get runs only when a package is actually missing, so a prepared machine starts at once.
+#
+#   install-deps.sh            install what is missing, saying what and why
+#   install-deps.sh --check    only say what is missing (exit 1), install nothing
 set -euo pipefail
+
+check_only=0
+case ${1:-} in
+  --check) check_only=1 ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [--check]" >&2; exit 2 ;;
+esac
 
 packages=(
   build-essential cmake make pkg-config
@@ -21,7 +31,7 @@ packages=(
   # Debian's source packages needs, the installer and zip makers, and Wine to run it all here.
   g++-mingw-w64-x86-64-posix googletest m4
   nsis zip unzip
-  wine fonts-wine xdotool
+  wine fonts-wine
 )
 
 if ! command -v dpkg >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -52,6 +62,14 @@ fi
 
 if ((${#missing[@]} == 0 && have_sources)); then
   exit 0
+fi
+
+if ((check_only)); then
+  echo "install-deps: this machine lacks what the build needs:" >&2
+  ((${#missing[@]} == 0)) || printf '  %s\n' "${missing[@]}" >&2
+  ((have_sources)) || echo "  the deb-src entries of the archive libgmp-dev comes from (for the Windows build)" >&2
+  echo "install-deps: 'make deps' installs them (make run and make test do so themselves)" >&2
+  exit 1
 fi
 
 if ! command -v apt-get >/dev/null 2>&1; then

@@ -3,7 +3,7 @@
 # of packages, and checks that apt-get is called for exactly what is missing for this architecture;
 # that the deb-src entries apt-get source needs are enabled, in either format of apt's source lists,
 # for the archive the packages come from and no other; and that without dpkg it lists what to
-# install instead of failing.
+# install instead of failing; and that --check only names what is missing.
 #
 #   check_install_deps.sh INSTALL_DEPS_SCRIPT
 set -euo pipefail
@@ -130,6 +130,18 @@ if output=$(PATH=$work/nodpkg CALLS=$work/calls-nodpkg "$script" 2>&1); then
 elif [[ $output != *"no dpkg"* || $output != *"  libmpfr-dev"* || $output != *"  wine"* ||
         -s $work/calls-nodpkg ]]; then
   echo "FAIL: no dpkg: expected the whole package list and no apt-get call, got:" >&2
+  echo "$output" | sed 's/^/  /' >&2
+  failures=$((failures + 1))
+fi
+
+# --check (plain make) names what is missing and installs nothing, not even the package lists.
+: >"$work/calls-check"
+if output=$(PATH=$work/bin:$PATH ABSENT="weston libmpfr-dev" CALLS=$work/calls-check "$script" --check 2>&1); then
+  echo "FAIL: --check: succeeded with packages missing" >&2
+  failures=$((failures + 1))
+elif [[ $output != *"  libmpfr-dev"* || $output != *"  weston"* || $output == *"  wine"* ||
+        -s $work/calls-check ]]; then
+  echo "FAIL: --check: expected the two missing packages and no apt-get call, got:" >&2
   echo "$output" | sed 's/^/  /' >&2
   failures=$((failures + 1))
 fi
