@@ -1,40 +1,62 @@
-# Every target first installs what is missing, so a fresh Debian machine needs nothing else.
+# `make run` and `make test` first install what is missing (scripts/install-deps.sh says what and
+# why), so a fresh Debian machine needs nothing else; `make deps` does only that. Every other target
+# only checks, and names what is missing instead of installing it unasked.
 BUILD      := build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build test test-main test-sanitize test-fuzz run package fuzz bench screenshot startup-bench clean
+.PHONY: all deps requirements configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
+        screenshot startup-bench clean
 
 all: build
 
-deps:
-	@scripts/install-deps.sh
+DEPS_ACTION := --check
+deps run test test-main test-sanitize test-fuzz test-windows: DEPS_ACTION :=
 
-configure: deps
+deps: requirements
+
+# Make hands a target's variables down to what it depends on, so this installs under deps, run and
+# the test targets, and checks under every other.
+requirements:
+	@scripts/install-deps.sh $(DEPS_ACTION)
+
+configure: requirements
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz
+test: test-main test-sanitize test-fuzz test-windows
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The calculation tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+test-sanitize: requirements
 	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCALC_ONLY=ON -DREBARCALC_WERROR=ON \
 	    -DCALC_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
 
 # A short libFuzzer run (clang, address and undefined sanitizers); `make fuzz` runs it longer.
-test-fuzz: deps
-	@cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
-	    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+test-fuzz: requirements
+	@cxx=$$(scripts/find-fuzz-compiler.sh) && \
+	    cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
+	        -DCMAKE_CXX_COMPILER=$$cxx >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@ctest --test-dir $(BUILD)/fuzz --output-on-failure
+
+# The Windows program, cross-compiled: $(BUILD)/windows/rebarcalc.exe, the portable zip and the
+# installer beside it. The first run also builds GMP and MPFR for Windows (cached there).
+windows: requirements
+	@cmake -S . -B $(BUILD)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
+	@cmake --build $(BUILD)/windows -j $(JOBS)
+
+# Its tests under Wine on a virtual X server: the calculation tests, the installer, the window.
+test-windows: windows
+	@ctest --test-dir $(BUILD)/windows --output-on-failure -j $(JOBS)
 
 fuzz: test-fuzz
 	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
