@@ -90,6 +90,19 @@ bool TakesHighlight(const QKeyEvent& event) {
     return (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) && modifiers == Qt::AltModifier;
 }
 
+// The keys that move through the open list. As in the native drop-down the design's list is, each
+// move picks the row it lands on at once: the text, the row and the mass per metre follow the
+// highlight, and Enter or the closing keys only close the list.
+bool MovesThroughTheList(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (event.key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
@@ -137,8 +150,23 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (watched != view() || !key) return QComboBox::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    // While the list is open the arrows, Page Up and Down, Home and End move its highlight only;
-    // the highlight becomes the row on Enter (the list's own handling) or on the keys that close it.
+    if (event->type() == QEvent::KeyPress && MovesThroughTheList(*keyEvent) && !m_movingThroughList) {
+        runGuarded([this, keyEvent] {
+            // The list moves its highlight itself; the key is sent to it here, so that the row it
+            // lands on can be picked right after.
+            m_movingThroughList = true;
+            QCoreApplication::sendEvent(view(), keyEvent);
+            m_movingThroughList = false;
+            const QModelIndex highlighted = view()->currentIndex();
+            if (!highlighted.isValid() || highlighted.row() == currentIndex()) return;
+            rememberBeforePick();
+            setCurrentIndex(highlighted.row());
+            picked(highlighted.row());
+        });
+        return true;
+    }
+    // F4 and Alt with Up or Down close the list on the row it shows; Enter does so by the list's
+    // own handling.
     if (TakesHighlight(*keyEvent)) {
         keyEvent->accept();
         if (event->type() == QEvent::KeyPress) runGuarded([this] { takeHighlight(); });

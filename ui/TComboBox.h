@@ -58,4 +58,6 @@ private:
     const QObject* m_filteredView = nullptr;
     // The box as it was when the list opened.
     form::BoxState m_atPopup;
+    // Set while a key that moves through the open list is handed to it from the event filter.
+    bool m_movingThroughList = false;
 };

@@ -68,6 +68,9 @@ TForm1::TForm1(QWidget* parent)
     // Creation order is stacking order: painted results lie beneath every later control.
     for (const form::Control& control : form::Controls()) make(control);
     findControls();
+    // The mass per metre is a value: where a wide font stretches its caption over the box, the
+    // caption's end is hidden, never the number's start.
+    StaticText21->raise();
     DescribeForScreenReaders();
 
     // What hides a label is known only now that every control is in place.

@@ -8,6 +8,7 @@
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TStaticText.h"
 #include "WindowTestMain.h"
 
 // Runs with a monospace font as the only font (CTest gives this class such a font configuration).
@@ -90,6 +91,24 @@ private slots:
                                     .arg(text, shown, span(label->geometry()))));
         }
         QCOMPARE(label->toolTip(), text);
+    }
+
+    // The mass per metre is a value too: a caption stretched over its box must not hide its start.
+    void massPerMetreIsNotCovered() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        QTest::mouseClick(form->ComboBox1->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->ComboBox1->lineEdit(), QStringLiteral("12"));
+        QCOMPARE(form->StaticText21->text(), QStringLiteral("0.888"));
+        bool above = false;
+        for (QObject* child : form->children()) {
+            auto* sibling = qobject_cast<QWidget*>(child);
+            if (sibling == form->StaticText21) above = true;
+            else if (above && sibling && !sibling->isHidden())
+                QVERIFY2(!sibling->geometry().intersects(form->StaticText21->geometry()),
+                         qPrintable(sibling->objectName() + QStringLiteral(" lies over the mass per metre")));
+        }
     }
 };
 

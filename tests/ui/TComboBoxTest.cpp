@@ -85,8 +85,8 @@ class TComboBoxTest : public QObject {
 private slots:
     void keySequences_data();
     void keySequences();
-    void openListArrowsMoveOnlyTheHighlight_data();
-    void openListArrowsMoveOnlyTheHighlight();
+    void openListArrowsPickAtOnce_data();
+    void openListArrowsPickAtOnce();
     void pickingFromThePopupWithTheMouse();
     void completionIgnoresLetterCase();
     void inputMethodTextCompletesLikeKeys();
@@ -199,11 +199,10 @@ void TComboBoxTest::keySequences() {
 // everything that follows a change (the mass per metre) stay until the highlight is taken with
 // Enter or the list is closed with its own keys (F4, Alt+Up, Alt+Down). Escape closes it and keeps
 // what was there before.
-void TComboBoxTest::openListArrowsMoveOnlyTheHighlight_data() {
+void TComboBoxTest::openListArrowsPickAtOnce_data() {
     QTest::addColumn<QString>("startText");
     QTest::addColumn<int>("startRow");
     QTest::addColumn<QTestEventList>("arrows");
-    QTest::addColumn<int>("highlight");
     QTest::addColumn<QTestEventList>("closing");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("row");
@@ -212,43 +211,47 @@ void TComboBoxTest::openListArrowsMoveOnlyTheHighlight_data() {
     const QTestEventList downTwice = chain({keys(Qt::Key_Down), keys(Qt::Key_Down)});
     const QTestEventList up = keys(Qt::Key_Up);
     const QTestEventList end = keys(Qt::Key_End);
-    // name                                    start text, row         arrows      highlight  closing                                   text, row, changes
-    QTest::newRow("Down Down, Enter takes 16")     << "12" << 3        << downTwice << 5  << keys(Qt::Key_Return)                << "16" << 5 << 1;
-    QTest::newRow("Up, Enter takes 10")            << "12" << 3        << up        << 2  << keys(Qt::Key_Enter)                 << "10" << 2 << 1;
-    QTest::newRow("End, F4 takes 40")              << "12" << 3        << end       << 13 << keys(Qt::Key_F4)                    << "40" << 13 << 1;
-    QTest::newRow("Down Down, Alt+Up takes 16")    << "12" << 3        << downTwice << 5  << keys(Qt::Key_Up, Qt::AltModifier)   << "16" << 5 << 1;
-    QTest::newRow("Down Down, Alt+Down takes 16")  << "12" << 3        << downTwice << 5  << keys(Qt::Key_Down, Qt::AltModifier) << "16" << 5 << 1;
-    QTest::newRow("Down Down, Escape keeps 12")    << "12" << 3        << downTwice << 5  << keys(Qt::Key_Escape)                << "12" << 3 << 0;
-    QTest::newRow("no row yet, Escape keeps text") << kPlaceholder << -1 << downTwice << 1 << keys(Qt::Key_Escape)               << kPlaceholder << -1 << 0;
-    QTest::newRow("no row yet, Enter takes 8")     << kPlaceholder << -1 << downTwice << 1 << keys(Qt::Key_Return)               << "8" << 1 << 1;
+    // Each move through the open list picks the row it lands on; closing the list changes nothing more.
+    // name                                    start text, row         arrows      closing                                   text, row, changes
+    QTest::newRow("Down Down picks 14, 16")        << "12" << 3        << downTwice << keys(Qt::Key_Return)                << "16" << 5 << 2;
+    QTest::newRow("Up picks 10, Enter")            << "12" << 3        << up        << keys(Qt::Key_Enter)                 << "10" << 2 << 1;
+    QTest::newRow("End picks 40, F4")              << "12" << 3        << end       << keys(Qt::Key_F4)                    << "40" << 13 << 1;
+    QTest::newRow("Down Down, Alt+Up")             << "12" << 3        << downTwice << keys(Qt::Key_Up, Qt::AltModifier)   << "16" << 5 << 2;
+    QTest::newRow("Down Down, Alt+Down")           << "12" << 3        << downTwice << keys(Qt::Key_Down, Qt::AltModifier) << "16" << 5 << 2;
+    QTest::newRow("Down Down, Escape")             << "12" << 3        << downTwice << keys(Qt::Key_Escape)                << "16" << 5 << 2;
+    QTest::newRow("End on the last row: no change") << "40" << 13      << end       << keys(Qt::Key_Return)                << "40" << 13 << 0;
+    QTest::newRow("no row yet, Down Down picks 8") << kPlaceholder << -1 << downTwice << keys(Qt::Key_Return)              << "8" << 1 << 2;
 }
 
-void TComboBoxTest::openListArrowsMoveOnlyTheHighlight() {
+void TComboBoxTest::openListArrowsPickAtOnce() {
     QFETCH(QString, startText);
     QFETCH(int, startRow);
     QFETCH(QTestEventList, arrows);
-    QFETCH(int, highlight);
     QFETCH(QTestEventList, closing);
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(int, changes);
 
     Fixture f;
     QVERIFY(f.focus());
     f.start(startText, 0, 0, startRow);
-    QSignalSpy changes(f.box, &TComboBox::Change);
+    QSignalSpy changed(f.box, &TComboBox::Change);
     QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
     QTRY_VERIFY(f.box->view()->isVisible());
     QTRY_VERIFY(f.box->view()->hasFocus());
 
     arrows.simulate(f.box->view());
-    QCOMPARE(f.box->view()->currentIndex().row(), highlight);
-    QCOMPARE(f.box->currentText(), startText);
-    QCOMPARE(f.box->currentIndex(), startRow);
-    QCOMPARE(changes.count(), 0);
+    QVERIFY(f.box->view()->isVisible());
+    QCOMPARE(f.box->view()->currentIndex().row(), row);
+    QCOMPARE(f.box->currentText(), text);
+    QCOMPARE(f.box->currentIndex(), row);
+    QCOMPARE(int(changed.count()), changes);
 
     closing.simulate(f.box->view());
     QTRY_VERIFY(!f.box->view()->isVisible());
-    QTEST(f.box->currentText(), "text");
-    QTEST(f.box->currentIndex(), "row");
-    QTEST(int(changes.count()), "changes");
+    QCOMPARE(f.box->currentText(), text);
+    QCOMPARE(f.box->currentIndex(), row);
+    QCOMPARE(int(changed.count()), changes);
 }
 
 void TComboBoxTest::pickingFromThePopupWithTheMouse() {

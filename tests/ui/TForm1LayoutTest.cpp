@@ -76,12 +76,15 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("0")), 6);
     }
 
+    // Stacking follows creation order, but for the mass-per-metre box, which lies above all so that
+    // a caption stretched by a wide font never hides its number.
     void controlsAreCreatedInOrder() {
         QStringList names;
         for (QObject* child : m_form->children())
             if (child->isWidgetType()) names << child->objectName();
         QStringList designed;
         for (const DesignedControl& control : kDesigned) designed << QString::fromLatin1(control.name);
+        designed.move(designed.indexOf(QStringLiteral("StaticText21")), designed.size() - 1);
         QCOMPARE(names, designed);
         QCOMPARE(names.size(), 44);
     }
