@@ -247,14 +247,18 @@ void TForm1::CreateControls() {
 
 RECT TForm1::Scaled(const form::Rect& designed) const { return ToRect(form::ScaledRect(designed, m_textHeight)); }
 
-int TForm1::TextWidth(const std::wstring& text) const {
-    const HDC dc = GetDC(m_window);
+int TForm1::TextWidth(HWND control) const {
+    // Measured on the control's own surface, as it draws its text, with two pixels (at 96 dpi) for
+    // glyphs that run past their measured advance once hinted: Wine's stand-in for MS Sans Serif
+    // draws "Длина арматуры" two pixels wider than it measures it, and the static cuts it there.
+    const std::wstring text = WindowText(control);
+    const HDC dc = GetDC(control);
     const HGDIOBJ old = SelectObject(dc, m_font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    RECT box{};
+    DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(m_window, dc);
-    return size.cx;
+    ReleaseDC(control, dc);
+    return box.right + MulDiv(2, int(Dpi::OfWindow(m_window)), form::Window().designDpi);
 }
 
 void TForm1::Layout(UINT dpi) {
@@ -319,7 +323,7 @@ void TForm1::FitStatic(std::size_t index) {
     const form::Control& control = form::Controls()[index];
     RECT box = m_boxes[index];
     if (control.autoSize) {
-        const int width = std::max(Width(box), TextWidth(WindowText(m_controls[index])));
+        const int width = std::max(Width(box), TextWidth(m_controls[index]));
         if (m_rightToLeft)
             box.left = box.right - width;
         else
@@ -351,7 +355,7 @@ void TForm1::FitResult(std::size_t index) {
         if (other.left > designed.left) roomRight = std::min(roomRight, int(other.left) - kClearance);
     }
 
-    const int needed = TextWidth(WindowText(label));
+    const int needed = TextWidth(label);
     const int width = control.autoSize ? needed : std::max(Width(designed), needed);
     int left = m_rightToLeft ? designed.right - width : designed.left;
     left = std::max(roomLeft, std::min(left, roomRight - width));

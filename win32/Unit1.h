@@ -62,7 +62,7 @@ private:
     void Layout(UINT dpi);
     RECT Scaled(const form::Rect& designed) const;
     std::size_t IndexOf(HWND control) const;
-    int TextWidth(const std::wstring& text) const;
+    int TextWidth(HWND control) const;
     // A result label as wide as its text from its designed left edge; where that would run under a
     // neighbour it slides into the free part of its row, and only a text longer than the whole free
     // part is cut, visibly, with an ellipsis. The control's text stays whole.
