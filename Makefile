@@ -4,7 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build test test-main test-sanitize test-fuzz run package fuzz bench screenshot startup-bench clean
+.PHONY: all deps configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
+        screenshot startup-bench clean
 
 all: build
 
@@ -17,7 +18,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz
+test: test-main test-sanitize test-fuzz test-windows
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -35,6 +36,17 @@ test-fuzz: deps
 	    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@ctest --test-dir $(BUILD)/fuzz --output-on-failure
+
+# The Windows program, cross-compiled: $(BUILD)/windows/rebarcalc.exe, the portable zip and the
+# installer beside it. The first run also builds GMP and MPFR for Windows (cached there).
+windows: deps
+	@cmake -S . -B $(BUILD)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake --build $(BUILD)/windows -j $(JOBS)
+
+# Its tests under Wine on a virtual X server: the calculation tests, the installer, the window.
+test-windows: windows
+	@ctest --test-dir $(BUILD)/windows --output-on-failure -j $(JOBS)
 
 fuzz: test-fuzz
 	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

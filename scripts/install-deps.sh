@@ -16,7 +16,19 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   qt6-wayland weston
   dpkg-dev file lintian appstream
+  # The Windows build: the cross compiler, GoogleTest's source, what building GMP and MPFR from
+  # Debian's source packages needs, the installer and zip makers, and Wine to run it all here.
+  g++-mingw-w64-x86-64-posix googletest m4
+  nsis zip unzip
+  wine fonts-wine xdotool
 )
+
+if ! command -v dpkg >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "install-deps: this is not a Debian system (no dpkg), so nothing can be checked here." >&2
+  echo "install-deps: install these Debian 12 packages (or their equivalents) yourself:" >&2
+  printf '  %s\n' "${packages[@]}" >&2
+  exit 1
+fi
 
 # One query for all of them. A package may be installed for several architectures (an arm64
 # libmpfr-dev beside the amd64 one); only the copy for this machine's architecture counts, or the
@@ -30,13 +42,21 @@ for pkg in "${packages[@]}"; do
        END { exit !found }' <<<"$installed" || missing+=("$pkg")
 done
 
-if ((${#missing[@]} == 0)); then
+# The Windows build cross-compiles GMP and MPFR from Debian's own source packages (apt-get source),
+# which needs the deb-src entry of the archive that libgmp-dev comes from.
+have_sources=1
+if command -v apt-get >/dev/null 2>&1 && [[ -z $(apt-get indextargets 'Created-By: Sources' 2>/dev/null) ]]; then
+  have_sources=0
+fi
+
+if ((${#missing[@]} == 0 && have_sources)); then
   exit 0
 fi
 
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: this machine has no apt-get. Install these packages (or their equivalents) yourself:" >&2
   printf '  %s\n' "${missing[@]}" >&2
+  ((have_sources)) || echo "  and the deb-src entries of the archive libgmp-dev comes from" >&2
   exit 1
 fi
 
@@ -46,11 +66,45 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
   else
     echo "install-deps: need root (or sudo) to install: ${missing[*]}" >&2
+    ((have_sources)) || echo "install-deps: and to enable the deb-src entries for apt-get source" >&2
     exit 1
   fi
 fi
 
-echo "install-deps: installing ${missing[*]}"
+# Adds deb-src beside deb for the archive that serves libgmp-dev, in whichever form the machine
+# lists its sources: a deb822 stanza gets "deb-src" in its Types (so it keeps its Signed-By, which
+# apt requires to agree for one archive), a one-line entry gets a deb-src twin.
+enable_deb_src() {
+  local uri list parts file
+  uri=$(apt-cache policy libgmp-dev | awk '$1 ~ /^[0-9]+$/ && $2 ~ /:\/\// { print $2; exit }')
+  uri=${uri%/}
+  if [[ -z $uri ]]; then
+    echo "install-deps: cannot tell which archive libgmp-dev comes from; add its deb-src entry yourself" >&2
+    exit 1
+  fi
+  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+  echo "install-deps: enabling deb-src for $uri, so that the Windows build can fetch GMP's and MPFR's sources"
+  for file in "$parts"*.sources; do
+    [[ -f $file ]] && grep -qE "^URIs:.*[[:space:]]$uri/?([[:space:]]|\$)" "$file" || continue
+    awk -v uri="$uri" 'BEGIN { RS = ""; ORS = "\n\n" }
+         { for (i = 1; i <= NF; i++) if ($i == uri || $i == uri "/") hit = 1
+           if (hit && $0 ~ /(^|\n)Types:/ && $0 !~ /(^|\n)Types:[^\n]*deb-src/) sub(/(^|\n)Types:[^\n]*/, "& deb-src")
+           print; hit = 0 }' "$file" | "${sudo[@]}" tee "$file.new" >/dev/null
+    "${sudo[@]}" mv "$file.new" "$file"
+  done
+  for file in "$list" "$parts"*.list; do
+    [[ -f $file ]] || continue
+    awk -v uri="$uri" '{ print }
+         $1 == "deb" { for (i = 2; i <= NF; i++) if ($i == uri || $i == uri "/") { sub(/^deb/, "deb-src"); print; break } }' \
+        "$file" | "${sudo[@]}" tee "$file.new" >/dev/null
+    if cmp -s "$file" "$file.new"; then "${sudo[@]}" rm "$file.new"; else "${sudo[@]}" mv "$file.new" "$file"; fi
+  done
+}
+
 export DEBIAN_FRONTEND=noninteractive
+((have_sources)) || enable_deb_src
+if ((${#missing[@]})); then
+  echo "install-deps: installing what the build and its tests need and this machine lacks: ${missing[*]}"
+fi
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((${#missing[@]} == 0)) || "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs scripts/install-deps.sh against a fake dpkg database on a machine that also has arm64 copies
-# of packages, and checks that apt-get is called for exactly what is missing for this architecture.
+# of packages, and checks that apt-get is called for exactly what is missing for this architecture;
+# that the deb-src entries apt-get source needs are enabled, in either format of apt's source lists,
+# for the archive the packages come from and no other; and that without dpkg it lists what to
+# install instead of failing.
 #
 #   check_install_deps.sh INSTALL_DEPS_SCRIPT
 set -euo pipefail
@@ -34,9 +37,24 @@ for arg in "$@"; do
 done
 exit 0
 STUB
+# apt-get answers "indextargets" with a Sources index unless NO_SOURCES is set; apt-cache names the
+# archive every package comes from; apt-config points at the source lists under $work/etc.
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
+if [ "$1" = indextargets ]; then
+  [ -z "$NO_SOURCES" ] && printf 'MetaKey: main/source/Sources\nCreated-By: Sources\n'
+  exit 0
+fi
 echo "$*" >>"$CALLS"
+STUB
+cat >"$work/bin/apt-cache" <<'STUB'
+#!/bin/sh
+printf '%s:\n  Version table:\n *** 1.0 500\n        500 http://deb.example.org/debian bookworm/main amd64 Packages\n' "$2"
+STUB
+cat >"$work/bin/apt-config" <<STUB
+#!/bin/sh
+echo "list='$work/etc/sources.list'"
+echo "parts='$work/etc/sources.list.d/'"
 STUB
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
 chmod +x "$work"/bin/*
@@ -46,7 +64,7 @@ failures=0
 run() {
   local calls=$work/calls-$1
   : >"$calls"
-  if ! PATH=$work/bin:$PATH ABSENT=$2 FOREIGN=$3 CALLS=$calls "$script" >/dev/null 2>&1; then
+  if ! PATH=$work/bin:$PATH ABSENT=$2 FOREIGN=$3 CALLS=$calls NO_SOURCES=${NO_SOURCES-} "$script" >/dev/null 2>&1; then
     echo "FAIL: $1: install-deps.sh failed" >&2
     failures=$((failures + 1))
   elif [[ $(cat "$calls") != "$4" ]]; then
@@ -64,5 +82,52 @@ run "only the arm64 copy of libmpfr-dev" "libmpfr-dev" "libmpfr-dev" \
 run "an Architecture: all package missing" "fonts-dejavu-extra weston" "" \
     "update -qq${nl}install -y -qq --no-install-recommends fonts-dejavu-extra weston"
 
-((failures == 0)) && echo "install-deps.sh calls apt-get for exactly what this architecture lacks"
+
+# No deb-src anywhere: the stanza or line of the archive the packages come from gains it, with its
+# other fields kept; another archive's entries are left alone.
+mkdir -p "$work/etc/sources.list.d"
+deb822_before="Types: deb
+URIs: http://deb.example.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: http://other.example.org/debian
+Suites: bookworm
+Components: main"
+one_line_before="deb [signed-by=/etc/apt/example.gpg] http://deb.example.org/debian/ bookworm-backports main
+deb http://other.example.org/debian bookworm main"
+echo "$deb822_before" >"$work/etc/sources.list.d/debian.sources"
+echo "$one_line_before" >"$work/etc/sources.list"
+NO_SOURCES=1 run "deb-src missing" "" "" "update -qq"
+# check_file NAME FILE EXPECTED
+check_file() {
+  if [[ $(cat "$2") != "$3" ]]; then
+    echo "FAIL: deb-src missing: $1 became:" >&2
+    sed 's/^/  /' "$2" >&2
+    failures=$((failures + 1))
+  fi
+}
+check_file debian.sources "$work/etc/sources.list.d/debian.sources" "${deb822_before/Types: deb/Types: deb deb-src}"
+check_file sources.list "$work/etc/sources.list" \
+  "${one_line_before/$'\n'/$'\n'deb-src [signed-by=/etc/apt/example.gpg] http://deb.example.org/debian/ bookworm-backports main$'\n'}"
+
+# Without dpkg nothing can be checked: the script names every package and installs nothing.
+mkdir "$work/nodpkg"
+for tool in bash env awk id cat; do ln -s "$(command -v "$tool")" "$work/nodpkg/$tool"; done
+ln -s "$work/bin/apt-get" "$work/nodpkg/apt-get"
+: >"$work/calls-nodpkg"
+if output=$(PATH=$work/nodpkg CALLS=$work/calls-nodpkg "$script" 2>&1); then
+  echo "FAIL: no dpkg: install-deps.sh succeeded" >&2
+  failures=$((failures + 1))
+elif [[ $output != *"no dpkg"* || $output != *"  libmpfr-dev"* || $output != *"  wine"* ||
+        -s $work/calls-nodpkg ]]; then
+  echo "FAIL: no dpkg: expected the whole package list and no apt-get call, got:" >&2
+  echo "$output" | sed 's/^/  /' >&2
+  failures=$((failures + 1))
+fi
+
+((failures == 0)) && echo "install-deps.sh calls apt-get for exactly what this architecture lacks," \
+  "enables deb-src where needed, and lists the packages where there is no dpkg"
 exit $((failures > 0))

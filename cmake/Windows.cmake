@@ -1,0 +1,77 @@
+# The Windows build, cross-compiled with mingw-w64 (see mingw-w64-x86_64.cmake): calc and its tests,
+# the program from win32/, what a Windows user downloads (a zip and an installer), and the tests,
+# which run under Wine here.
+
+# Each program is one file that needs nothing beyond Windows' own DLLs: the C++ runtime, libgcc and
+# winpthread are linked in, as GMP and MPFR already are. Stripped: Windows' debuggers cannot read
+# mingw's DWARF symbols anyway, and the user downloads the program alone.
+add_link_options(-static -s)
+
+# add_wine_test(NAME name COMMAND program-or-script [ARGS...] [TIMEOUT seconds])
+# A target or an .exe runs under Wine; anything else (a script that calls wine itself) runs as it
+# is. Either way it runs in a session of its own (tests/windows/wine-session.sh): the build's
+# private Wine prefix, a virtual X server, and no Wine process left afterwards. Wine tests take
+# turns on that one prefix; a Wine start costs seconds, so let one program run many cases.
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+function(add_wine_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT" "COMMAND")
+  list(POP_FRONT arg_COMMAND program)
+  if(TARGET ${program})
+    set(program wine $<TARGET_FILE:${program}>)
+  elseif(program MATCHES "\\.exe$")
+    set(program wine ${program})
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  add_test(NAME ${arg_NAME}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-session.sh ${WINE_PREFIX} ${program} ${arg_COMMAND})
+  set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK wine_prefix TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
+# GoogleTest from Debian's googletest source, built with the cross compiler; it names its targets
+# GTest::gtest and so on, as the installed package does.
+set(INSTALL_GTEST OFF)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The calculation tests as one program: one Wine start per test case would take minutes.
+add_subdirectory(tests/reference)
+file(GLOB calc_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/calc/*.cpp)
+add_executable(calc_tests ${calc_test_sources})
+target_link_libraries(calc_tests PRIVATE calc calc_reference GTest::gtest GTest::gmock GTest::gtest_main)
+add_wine_test(NAME windows.calc_tests COMMAND calc_tests --gtest_brief=1)
+
+# The program itself, build/windows/rebarcalc.exe, built from the window's shared description.
+add_subdirectory(form)
+add_subdirectory(win32)
+set_target_properties(rebarcalc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# What a user downloads: a portable zip and an installer, both built with every `make windows`.
+find_program(ZIP zip REQUIRED)
+find_program(MAKENSIS makensis REQUIRED)
+set(windows_zip ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-windows-x64.zip)
+set(windows_setup ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-setup.exe)
+configure_file(LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt COPYONLY)
+add_custom_command(OUTPUT ${windows_zip}
+                   COMMAND ${CMAKE_COMMAND} -E rm -f ${windows_zip}
+                   COMMAND ${ZIP} -q -j -X ${windows_zip} $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt
+                   DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt
+                   COMMENT "Portable zip")
+add_custom_command(OUTPUT ${windows_setup}
+                   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+                           -DPROGRAM=$<TARGET_FILE:rebarcalc> -DLICENSE=${CMAKE_BINARY_DIR}/LICENSE.txt
+                           -DOUTFILE=${windows_setup} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+                   DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+                   COMMENT "Installer")
+add_custom_target(windows_downloads ALL DEPENDS ${windows_zip} ${windows_setup})
+
+# No DLL beyond Windows' own, in what ships and in the test program alike.
+add_test(NAME windows.self_contained
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_imports.sh ${MINGW_TRIPLE}-objdump
+                 $<TARGET_FILE:rebarcalc> $<TARGET_FILE:calc_tests>)
+add_wine_test(NAME windows.install
+              COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
+              TIMEOUT 300)
+
+# The window driven from outside under Wine: keys, clicks and every control read back.
+add_subdirectory(tests/win32)
