@@ -6,6 +6,7 @@
 //   window_driver.exe PATH\rebarcalc.exe                      run every case
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
+//   window_driver.exe PATH\rebarcalc.exe --comma              numbers under a comma locale
 //
 // Prints one line per check and exits with 1 when any failed.
 #include <windows.h>
@@ -166,13 +167,13 @@ public:
         startup.cb = sizeof startup;
         std::wstring commandLine = L"\"" + path + L"\"";
         const auto started = std::chrono::steady_clock::now();
-        if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &m_process))
+        if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_process))
             return;
         // The window may be found before its controls exist; it is ready once it is shown.
         WaitFor([&] {
-            m_form = FindWindowW(L"TForm1", Wide(form::kTitle).c_str());
-            return m_form && IsWindowVisible(m_form) && GetDlgItem(m_form, IdOf(form::kMassPerMetreName));
+            m_form = Popup(L"TForm1");
+            return m_form && GetDlgItem(m_form, IdOf(form::kMassPerMetreName));
         });
         m_startup = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     }
@@ -460,6 +461,38 @@ void WorkedExample(const Program& program) {
     ExpectText(program["Label1"], L"10", "Enter on the focused Посчитать calculates");
 }
 
+// The user's decimal separator, as the regional settings hold it.
+std::wstring DecimalSeparator() {
+    wchar_t separator[8] = {};
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    return separator;
+}
+
+void PickTwelve(const Program& program) {
+    Click(program.ComboEdit());
+    WaitFor([&] { return program.Focus() == program.ComboEdit(); });
+    Press(VK_HOME), Press(VK_END, {VK_SHIFT}), Type(L"2"), Press(VK_HOME), Press(VK_END, {VK_SHIFT}), Type(L"12");
+}
+
+// Under a locale whose decimal separator is a comma (Wine takes the locale from LANG), the program
+// writes every number with it: the regional setting is read when the program starts.
+int CommaLocale(const std::wstring& path) {
+    Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Utf8(DecimalSeparator()));
+    Program program(path);
+    Check(program.Started(), "the window is shown");
+    if (!program.Started()) return 1;
+    program.Activate();
+    ClickAndType(program, "Edit1", L"6000");
+    ClickAndType(program, "Edit2", L"3000");
+    ClickAndType(program, "Edit3", L"200");
+    PickTwelve(program);
+    ExpectText(program[form::kMassPerMetreName], L"0,888", "the mass per metre with a comma");
+    Click(program["Button1"]);
+    ExpectText(program["Label3"], L"5,328", "the weight of one bar with a comma");
+    ExpectText(program["Label8"], L"79,92", "the total with a comma");
+    return 0;
+}
+
 HWND g_announcedBy = nullptr;
 
 void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
@@ -724,6 +757,11 @@ bool SavePicture(HWND window, const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring_view(argv[2]) == L"--comma") {
+        const int started = CommaLocale(argv[1]);
+        std::printf("%d checks, %d failed\n", g_checks, g_failures);
+        return started == 0 && g_failures == 0 ? 0 : 1;
+    }
     if (argc != 2 && argc != 4) {
         std::fputs("usage: window_driver PATH\\rebarcalc.exe [--picture OUT.bmp | --startup N]\n", stderr);
         return 2;
@@ -750,6 +788,8 @@ int wmain(int argc, wchar_t** argv) {
     CoInitialize(nullptr);
     {
         Program program(argv[1]);
+        // The expected numbers are written with a full stop, the separator of the locale this runs in.
+        Check(DecimalSeparator() == L".", "the regional settings' decimal separator is a full stop");
         Check(program.Started(), "the window is shown", std::to_string(program.Startup().count()) + " ms from start");
         if (program.Started()) {
             program.Activate();
@@ -762,13 +802,14 @@ int wmain(int argc, wchar_t** argv) {
             DiameterBox(program);
             LongPaste(program);
             Names(program);
-            PostMessageW(program.Form(), WM_CLOSE, 0, 0);
+                    PostMessageW(program.Form(), WM_CLOSE, 0, 0);
             DWORD code = 1;
             const bool ended = WaitForSingleObject(program.Process(), 10000) == WAIT_OBJECT_0 &&
                                GetExitCodeProcess(program.Process(), &code);
             Check(ended && code == 0, "closing the window ends the program with exit code 0");
         }
     }
+
     CoUninitialize();
     std::printf("%d checks, %d failed\n", g_checks, g_failures);
     return g_failures == 0 ? 0 : 1;
