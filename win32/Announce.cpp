@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include <string_view>
+
 namespace Announce {
 
 namespace {
@@ -13,39 +15,49 @@ constexpr int kImportantMostRecent = 1;
 
 using HostProviderFromHwnd = HRESULT WINAPI(HWND, IUnknown**);
 using RaiseNotificationEvent = HRESULT WINAPI(IUnknown*, int, int, BSTR, BSTR);
+using AllocateString = BSTR WINAPI(const OLECHAR*, UINT);
+using FreeString = void WINAPI(BSTR);
 
 struct Automation {
     HostProviderFromHwnd* hostProvider = nullptr;
     RaiseNotificationEvent* raiseNotification = nullptr;
+    AllocateString* allocateString = nullptr;
+    FreeString* freeString = nullptr;
 };
 
-// Looked up once, from the system folder only; where either function is missing there is no
-// notification to raise.
+template <typename Function>
+Function* Find(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+// Looked up at the first announcement, from the system folder only: loading the automation and
+// OLE libraries at start would cost every start a good part of its time, for a feature used
+// later or never. Where a function is missing there is no notification to raise.
 const Automation& Functions() {
     static const Automation functions = [] {
-        Automation found;
         const HMODULE core = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!core) return found;
-        found.hostProvider = reinterpret_cast<HostProviderFromHwnd*>(
-            reinterpret_cast<void*>(GetProcAddress(core, "UiaHostProviderFromHwnd")));
-        found.raiseNotification = reinterpret_cast<RaiseNotificationEvent*>(
-            reinterpret_cast<void*>(GetProcAddress(core, "UiaRaiseNotificationEvent")));
-        return found;
+        const HMODULE ole = core ? LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) : nullptr;
+        return Automation{Find<HostProviderFromHwnd>(core, "UiaHostProviderFromHwnd"),
+                          Find<RaiseNotificationEvent>(core, "UiaRaiseNotificationEvent"),
+                          Find<AllocateString>(ole, "SysAllocStringLen"), Find<FreeString>(ole, "SysFreeString")};
     }();
     return functions;
 }
 
 bool Notify(HWND control, const std::wstring& text) {
     const Automation& automation = Functions();
-    if (!automation.hostProvider || !automation.raiseNotification) return false;
+    if (!automation.hostProvider || !automation.raiseNotification || !automation.allocateString ||
+        !automation.freeString)
+        return false;
     IUnknown* provider = nullptr;
     if (FAILED(automation.hostProvider(control, &provider)) || !provider) return false;
-    const BSTR display = SysAllocStringLen(text.data(), UINT(text.size()));
-    const BSTR activity = SysAllocString(L"rebarcalc.results");
+    const BSTR display = automation.allocateString(text.data(), UINT(text.size()));
+    const std::wstring_view activityId = L"rebarcalc.results";
+    const BSTR activity = automation.allocateString(activityId.data(), UINT(activityId.size()));
     const HRESULT raised = automation.raiseNotification(provider, kActionCompleted, kImportantMostRecent,
                                                         display, activity);
-    SysFreeString(activity);
-    SysFreeString(display);
+    automation.freeString(activity);
+    automation.freeString(display);
     provider->Release();
     return SUCCEEDED(raised);
 }
