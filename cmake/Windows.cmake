@@ -42,7 +42,7 @@ add_subdirectory(reference)
 add_subdirectory(tests/calc)
 add_subdirectory(tests/form)
 
-# The program itself, build/windows/rebarcalc.exe.
+# The program itself, build/windows/rebarcalc.exe, built from the window's shared description.
 add_subdirectory(win32)
 set_target_properties(rebarcalc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -74,3 +74,6 @@ add_test(NAME windows.zip
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
               TIMEOUT 300)
+
+# The window driven from outside under Wine: keys, clicks and every control read back.
+add_subdirectory(tests/win32)

@@ -1,0 +1,40 @@
+#include "Application.h"
+
+#include "calc/failures.h"
+#include "calc/number_text.h"
+
+#include "WideText.h"
+#include "form/Texts.h"
+
+namespace Application {
+
+const std::wstring& Title() {
+    static const std::wstring title = Widen(form::kTitle);
+    return title;
+}
+
+void ReportFailure(const std::exception& failure) {
+    // A held capture (a button pressed, the diameter list tracking the mouse) would keep the mouse
+    // away from the box.
+    if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);
+    const auto* calcFailure = dynamic_cast<const calc::Exception*>(&failure);
+    const std::wstring text = Widen(form::WithFullStop(calcFailure ? calcFailure->Message() : failure.what()));
+    // Owned by the active window, the box disables it, opens on its monitor and gives the
+    // activation back when it closes. No MB_RTLREADING: the box reads left to right everywhere.
+    MessageBoxW(GetActiveWindow(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+}
+
+void ReadDecimalSeparator() {
+    wchar_t separator[8] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    // The length counts the terminating zero; a surrogate pair is still one character.
+    char32_t character = U'.';
+    if (length == 2) {
+        character = separator[0];
+    } else if (length == 3 && IS_HIGH_SURROGATE(separator[0]) && IS_LOW_SURROGATE(separator[1])) {
+        character = 0x10000 + ((char32_t(separator[0]) - 0xD800) << 10) + (char32_t(separator[1]) - 0xDC00);
+    }
+    calc::SetDecimalSeparator(character);
+}
+
+}  // namespace Application

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "form/Completion.h"
+
+// The diameter box's typing rules on a native drop-down COMBOBOX. The box's own edit control is
+// subclassed, because it has the keyboard both with the list closed and with it open, so one
+// place sees every typed character and Backspace. The rules themselves are the shared pure
+// function; this class only reads the box's state and writes the outcome back.
+class TComboBox {
+public:
+    // `change` is ComboBox1Change, raised as the rules say.
+    void Attach(HWND combo, std::function<void()> change);
+
+    HWND Handle() const { return m_combo; }
+    HWND Edit() const { return m_edit; }
+    int ItemIndex() const;
+    // Sets the text as the program's own doing, which raises no change.
+    void SetText(const std::wstring& text);
+
+    // The box's own notifications: a row picked in the list, or any edit the rules did not make.
+    void Notified(int code);
+
+private:
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    // True when the rules consumed the character.
+    bool Typed(wchar_t character);
+    form::BoxState State() const;
+    void RememberBeforePick();
+
+    HWND m_combo = nullptr;
+    HWND m_edit = nullptr;
+    HWND m_list = nullptr;
+    std::function<void()> m_change;
+    // While the rules write the text, the box's own change notice is theirs, not the user's.
+    bool m_writing = false;
+    // The box as it was when a pick began: the list opened, an arrow key or the wheel arrived, or
+    // a key typed into the open list was handled.
+    form::BoxState m_beforePick;
+};

@@ -1,0 +1,511 @@
+#include "Unit1.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Announce.h"
+#include "Application.h"
+#include "Dpi.h"
+#include "MessageDialog.h"
+#include "WideText.h"
+#include "form/Density.h"
+#include "form/Texts.h"
+#include "form/Window.h"
+#include "resource.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TForm1";
+// The dialog frame: a caption with the close box only; no sizing border, no minimise or maximise.
+constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+// What a result that had to slide keeps clear of the control beside it, so the number does not
+// read as part of a caption.
+constexpr int kClearance = 2;
+
+bool ReadsRightToLeft() {
+    DWORD layout = 0;
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
+                    reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t));
+    return layout == 1;
+}
+
+// The order the controls' windows are created in, which is also their z-order. Screen readers
+// name an edit box or a combo box after the static text just before it in that order, and read
+// the window in it; so each input comes between its caption and its unit, in the focus order
+// (which the z-order also sets for Tab), and each result between the captions that say what it is
+// (column and row) and its unit. Nothing overlaps, so the order changes nothing that is drawn.
+std::vector<std::size_t> CreationOrder() {
+    const auto controls = form::Controls();
+    std::vector<std::size_t> order;
+    std::vector<bool> placed(controls.size(), false);
+    const auto place = [&](std::string_view name) {
+        if (name.empty()) return;
+        const std::size_t index = std::size_t(form::FindControl(name) - controls.data());
+        if (placed[index]) return;
+        placed[index] = true;
+        order.push_back(index);
+    };
+    for (const std::string_view name : form::TabOrder()) {
+        for (const form::InputCaptions& input : form::InputCaptionList()) {
+            if (input.input == name) place(input.caption);
+        }
+        place(name);
+        for (const form::InputCaptions& input : form::InputCaptionList()) {
+            if (input.input == name) place(input.unit);
+        }
+    }
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        place(input.caption);
+        place(input.input);
+        place(input.unit);
+    }
+    for (const form::ResultCaptions& result : form::ResultCaptionList()) {
+        place(result.column);
+        place(result.row);
+        place(result.label);
+        place(result.unit);
+    }
+    for (const form::Control& control : controls) place(control.name);
+    return order;
+}
+
+RECT ToRect(const form::Rect& rect) { return {rect.left, rect.top, rect.right(), rect.bottom()}; }
+
+COLORREF ToColour(const form::Rgb& colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+int Width(const RECT& box) { return box.right - box.left; }
+int Height(const RECT& box) { return box.bottom - box.top; }
+
+}  // namespace
+
+TForm1* TForm1::Create(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_REBARCALC), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_REBARCALC), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass)) return nullptr;
+
+    // Lives for the whole run, as the window does; the process ends right after the window.
+    auto* form = new TForm1(instance);
+    const form::WindowSettings& settings = form::Window();
+    if (!CreateWindowExW(kExStyle, kClassName, Application::Title().c_str(), kStyle, settings.left, settings.top,
+                         0, 0, nullptr, nullptr, instance, form)) {
+        delete form;
+        return nullptr;
+    }
+    return form;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    // A window that fails to make its controls is not made at all.
+    const LRESULT onFailure = message == WM_CREATE ? -1 : 0;
+    return Guarded([&] { return form->Handle(message, wParam, lParam); }, onFailure);
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    switch (message) {
+    case WM_CREATE:
+        CreateControls();
+        Layout(Dpi::OfWindow(m_window));
+        return 0;
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_CTLCOLORSTATIC: {
+        // Captions and results are painted on the window's own background.
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    }
+    case WM_SETCURSOR: {
+        const HWND under = reinterpret_cast<HWND>(wParam);
+        const std::size_t index = std::size_t(GetDlgCtrlID(under) - kFirstId - 1);
+        if (LOWORD(lParam) == HTCLIENT && index < m_controls.size() && m_controls[index] == under &&
+            form::Controls()[index].handCursor) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        Activate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        Layout(HIWORD(wParam));
+        RECT window{};
+        GetWindowRect(m_window, &window);
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, Width(window), Height(window),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SETTINGCHANGE:
+        // Whatever changed: the notice for the regional settings ("intl") is not the only one
+        // that can follow a change of them.
+        Application::ReadDecimalSeparator();
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        if (m_font) DeleteObject(m_font);
+        m_font = nullptr;
+        break;
+    default:
+        if (message == taskbarCreated) Application::ReadDecimalSeparator();
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void TForm1::CreateControls() {
+    const auto controls = form::Controls();
+    m_rightToLeft = form::Window().rightToLeftReading && ReadsRightToLeft();
+    m_controls.assign(controls.size(), nullptr);
+    // Right-to-left reading mirrors no position; only the texts read and align from the right.
+    const DWORD readingOrder = m_rightToLeft ? WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR : 0;
+    const DWORD staticAlign = m_rightToLeft ? SS_RIGHT : SS_LEFT;
+    for (const std::size_t index : CreationOrder()) {
+        const form::Control& control = controls[index];
+        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + int(index) + 1));
+        const wchar_t* windowClass = nullptr;
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD exStyle = readingOrder;
+        switch (control.kind) {
+        case form::ControlKind::Shape:
+            continue;  // painted by the window
+        case form::ControlKind::Label:
+        case form::ControlKind::StaticText:
+            windowClass = L"STATIC";
+            style |= staticAlign | SS_NOPREFIX | (control.singleBorder ? WS_BORDER : 0);
+            break;
+        case form::ControlKind::Edit:
+            windowClass = L"EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case form::ControlKind::Button:
+            windowClass = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case form::ControlKind::ComboBox:
+            windowClass = L"COMBOBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+            break;
+        }
+        const HWND child = CreateWindowExW(exStyle, windowClass, Widen(control.text).c_str(), style, 0, 0, 0, 0,
+                                           m_window, id, m_instance, nullptr);
+        if (!child) throw std::runtime_error("Cannot create window");
+        m_controls[index] = child;
+        if (control.resultSlot >= 1) Labels.at(std::size_t(control.resultSlot - 1)) = child;
+        if (control.name == "Edit1") Edit1 = child;
+        if (control.name == "Edit2") Edit2 = child;
+        if (control.name == "Edit3") Edit3 = child;
+        if (control.name == "Button1") Button1 = child;
+        if (control.name == "Button2") Button2 = child;
+        if (control.name == form::kDiameterBoxName) ComboBox1 = child;
+        if (control.name == form::kMassPerMetreName) StaticText21 = child;
+    }
+
+    for (const HWND edit : {Edit1, Edit2, Edit3}) {
+        // The default limit of 30000 characters would cut a long paste silently, and the failure box
+        // would then quote a text the user never typed. Zero is the largest limit.
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+        SetWindowSubclass(edit, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+    for (const std::string_view row : form::DiameterRows())
+        SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
+    SendMessageW(ComboBox1, CB_LIMITTEXT, 0, 0);
+    SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
+    m_diameters.Attach(ComboBox1, [this] { ComboBox1Change(); });
+    m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
+}
+
+RECT TForm1::Scaled(const form::Rect& designed) const { return ToRect(form::ScaledRect(designed, m_textHeight)); }
+
+int TForm1::TextWidth(HWND control) const {
+    // Measured on the control's own surface, as it draws its text, with two pixels (at 96 dpi) for
+    // glyphs that run past their measured advance once hinted: Wine's stand-in for MS Sans Serif
+    // draws "Длина арматуры" two pixels wider than it measures it, and the static cuts it there.
+    const std::wstring text = WindowText(control);
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, m_font);
+    RECT box{};
+    DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return box.right + MulDiv(2, int(Dpi::OfWindow(m_window)), form::Window().designDpi);
+}
+
+void TForm1::Layout(UINT dpi) {
+    const form::WindowSettings& settings = form::Window();
+    LOGFONTW face{};
+    face.lfHeight = -form::ScaledFontPixels(dpi);
+    face.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring faceName = Widen(settings.font.name);
+    faceName.copy(face.lfFaceName, LF_FACESIZE - 1);
+    const HFONT previous = m_font;
+    m_font = CreateFontIndirectW(&face);
+    {
+        const HDC dc = GetDC(m_window);
+        const HGDIOBJ old = SelectObject(dc, m_font);
+        SIZE zero{};
+        GetTextExtentPoint32W(dc, L"0", 1, &zero);
+        SelectObject(dc, old);
+        ReleaseDC(m_window, dc);
+        m_textHeight = zero.cy > 0 ? int(zero.cy) : settings.designTextHeight;
+    }
+
+    const auto controls = form::Controls();
+    m_boxes.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const form::Control& control = controls[i];
+        const HWND child = m_controls[i];
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        int ownHeight = 0;
+        int listHeight = 0;
+        if (control.kind == form::ControlKind::Edit) {
+            // The text and the 3-D border above and below it, as a text box sizes itself.
+            ownHeight = m_textHeight + MulDiv(8, int(dpi), form::Window().designDpi);
+        } else if (control.kind == form::ControlKind::ComboBox) {
+            // The box sets its own height from its font; the height it is given is the open list's.
+            RECT field{};
+            GetWindowRect(child, &field);
+            ownHeight = Height(field);
+            const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
+            listHeight = form::kDiameterListRows * row + 2;
+        }
+        m_boxes[i] = ToRect(form::ControlRect(control, m_textHeight, ownHeight));
+        if (!child) continue;
+        const RECT box = m_boxes[i];
+        SetWindowPos(child, nullptr, box.left, box.top, Width(box), Height(box) + listHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == form::ControlKind::StaticText) FitStatic(i);
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == form::ControlKind::Label) FitResult(i);
+    }
+    if (previous) DeleteObject(previous);
+
+    const RECT client{0, 0, form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight)};
+    const RECT window = Dpi::WindowRectFor(client, kStyle, kExStyle, dpi);
+    SetWindowPos(m_window, nullptr, 0, 0, Width(window), Height(window), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void TForm1::FitStatic(std::size_t index) {
+    const form::Control& control = form::Controls()[index];
+    RECT box = m_boxes[index];
+    if (control.autoSize) {
+        const int width = std::max(Width(box), TextWidth(m_controls[index]));
+        if (m_rightToLeft)
+            box.left = box.right - width;
+        else
+            box.right = box.left + width;
+        box.bottom = box.top + std::max(Height(box), m_textHeight);
+    }
+    m_boxes[index] = box;
+    SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::FitResult(std::size_t index) {
+    const auto controls = form::Controls();
+    const form::Control& control = controls[index];
+    const HWND label = m_controls[index];
+    const RECT designed = Scaled(control.rect);
+    const int top = designed.top;
+    const int height = control.autoSize ? m_textHeight : Height(designed);
+
+    // The free part of the row: the client area, narrowed by every other control or shape that
+    // shares the row (the red frame among them).
+    int roomLeft = 0;
+    int roomRight = form::ScaledClientWidth(m_textHeight);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (i == index || controls[i].kind == form::ControlKind::Label) continue;
+        const RECT& other = m_boxes[i];
+        if (other.bottom <= top || other.top >= top + height) continue;
+        if (other.right < designed.right) roomLeft = std::max(roomLeft, int(other.right) + kClearance);
+        if (other.left > designed.left) roomRight = std::min(roomRight, int(other.left) - kClearance);
+    }
+
+    const int needed = TextWidth(label);
+    const int width = control.autoSize ? needed : std::max(Width(designed), needed);
+    int left = m_rightToLeft ? designed.right - width : designed.left;
+    left = std::max(roomLeft, std::min(left, roomRight - width));
+    RECT box{left, top, left + width, top + height};
+    const bool cut = width > roomRight - roomLeft;
+    if (cut) {
+        box.left = roomLeft;
+        box.right = roomRight;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(label, GWL_STYLE);
+    const LONG_PTR wanted = cut ? style | SS_ENDELLIPSIS : style & ~LONG_PTR(SS_ENDELLIPSIS);
+    if (wanted != style) SetWindowLongPtrW(label, GWL_STYLE, wanted);
+    m_boxes[index] = box;
+    SetWindowPos(label, nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(label, nullptr, TRUE);
+}
+
+void TForm1::Paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(m_window, &paint);
+    const auto controls = form::Controls();
+    // In designed order, one over the other, all beneath the controls' own windows.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const form::Control& shape = controls[i];
+        if (shape.kind != form::ControlKind::Shape) continue;
+        const RECT box = m_boxes[i];
+        const HBRUSH brush = CreateSolidBrush(ToColour(shape.brush));
+        if (shape.pen.style == form::PenStyle::Clear) {
+            FillRect(dc, &box, brush);
+        } else {
+            const HPEN pen = CreatePen(PS_INSIDEFRAME, std::max(1, shape.pen.width), ToColour(shape.pen.colour));
+            const HGDIOBJ oldBrush = SelectObject(dc, brush);
+            const HGDIOBJ oldPen = SelectObject(dc, pen);
+            Rectangle(dc, box.left, box.top, box.right, box.bottom);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(pen);
+        }
+        DeleteObject(brush);
+    }
+    EndPaint(m_window, &paint);
+}
+
+void TForm1::Activate(bool active) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(m_window, focus)) m_lastFocus = focus;
+        return;
+    }
+    // The first activation puts the focus into Edit1 with its whole text selected; later ones
+    // give it back where the user left it.
+    if (m_lastFocus && IsWindow(m_lastFocus)) {
+        SetFocus(m_lastFocus);
+    } else {
+        SetFocus(Edit1);
+        SendMessageW(Edit1, EM_SETSEL, 0, -1);
+    }
+}
+
+bool TForm1::PreTranslate(MSG& message) {
+    // Enter without Shift, Ctrl or Alt clicks the button that has the focus. Neither button is the
+    // default, so Enter elsewhere clicks nothing (the dialog manager's IDOK is ignored).
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        const HWND focus = GetFocus();
+        const bool modified = (GetKeyState(VK_SHIFT) | GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000;
+        if (!modified && (focus == Button1 || focus == Button2)) {
+            SendMessageW(m_window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+            return true;
+        }
+    }
+    return IsDialogMessageW(m_window, &message);
+}
+
+void TForm1::Command(int id, int code) {
+    const HWND control = GetDlgItem(m_window, id);
+    if (!control) return;
+    if (control == Button1 && code == BN_CLICKED) Button1Click();
+    if (control == Button2 && code == BN_CLICKED) Button2Click();
+    if (control == ComboBox1) m_diameters.Notified(code);
+}
+
+LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
+    // One mouse, so one pressed box at a time.
+    static HWND pressed = nullptr;
+    return Guarded([&]() -> LRESULT {
+        auto* form = reinterpret_cast<TForm1*>(self);
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            pressed = edit;
+            break;
+        case WM_CANCELMODE:
+            pressed = nullptr;
+            break;
+        case WM_LBUTTONUP: {
+            // A click is a press and a release inside the box; the focus coming by keyboard is none.
+            const bool wasPressed = pressed == edit;
+            pressed = nullptr;
+            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+            RECT client{};
+            GetClientRect(edit, &client);
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (wasPressed && PtInRect(&client, at)) {
+                if (edit == form->Edit1) form->Edit1Click();
+                if (edit == form->Edit2) form->Edit2Click();
+                if (edit == form->Edit3) form->Edit3Click();
+            }
+            return result;
+        }
+        default:
+            break;
+        }
+        return DefSubclassProc(edit, message, wParam, lParam);
+    });
+}
+
+void TForm1::Edit1Click() { SetWindowTextW(Edit1, L""); }
+
+void TForm1::Edit2Click() { SetWindowTextW(Edit2, L""); }
+
+void TForm1::Edit3Click() { SetWindowTextW(Edit3, L""); }
+
+void TForm1::ComboBox1Change() {
+    SetWindowTextW(StaticText21, Widen(m_calc.SelectDiameter(m_diameters.ItemIndex())).c_str());
+}
+
+void TForm1::Button1Click() {
+    m_calc.Calculate(Narrow(WindowText(Edit1)), Narrow(WindowText(Edit2)), Narrow(WindowText(Edit3)),
+                     [this](int slot, const std::string& text) {
+                         const HWND label = Labels.at(std::size_t(slot - 1));
+                         SetWindowTextW(label, Widen(text).c_str());
+                         FitResult(IndexOf(label));
+                     });
+    AnnounceResults();
+}
+
+void TForm1::Button2Click() { ShowMessageDialog(m_window, Widen(form::kAboutText)); }
+
+std::size_t TForm1::IndexOf(HWND control) const {
+    return std::size_t(std::find(m_controls.begin(), m_controls.end(), control) - m_controls.begin());
+}
+
+void TForm1::AnnounceResults() {
+    // Each result after the captions a sighted user reads around it, in slot order.
+    std::wstring summary;
+    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+        if (!summary.empty()) summary += L"; ";
+        summary += Widen(form::ResultDescription(slot)) + L": " + WindowText(Labels.at(std::size_t(slot - 1)));
+    }
+    Announce::Results(m_window, summary);
+}
