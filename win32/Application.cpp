@@ -1,7 +1,7 @@
 #include "Application.h"
 
 #include "calc/failures.h"
-#include "calc/number_text.h"
+#include "calc/decimal_separator.h"
 
 #include "WideText.h"
 #include "form/Texts.h"
@@ -26,15 +26,10 @@ void ReportFailure(const std::exception& failure) {
 
 void ReadDecimalSeparator() {
     wchar_t separator[8] = {};
+    // The length counts the terminating zero; 0 when the setting cannot be read.
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
-    // The length counts the terminating zero; a surrogate pair is still one character.
-    char32_t character = U'.';
-    if (length == 2) {
-        character = separator[0];
-    } else if (length == 3 && IS_HIGH_SURROGATE(separator[0]) && IS_LOW_SURROGATE(separator[1])) {
-        character = 0x10000 + ((char32_t(separator[0]) - 0xD800) << 10) + (char32_t(separator[1]) - 0xDC00);
-    }
-    calc::SetDecimalSeparator(character);
+    const std::u16string_view regional(reinterpret_cast<const char16_t*>(separator), length > 0 ? length - 1 : 0);
+    calc::SetDecimalSeparator(form::DecimalSeparatorFrom(regional));
 }
 
 }  // namespace Application
