@@ -100,8 +100,10 @@ PYTHONPATH=$work/nospeech orca --replace --debug-file="$log" >"$work/orca.out" 2
 orca_pid=$!
 pids+=($orca_pid)
 # Orca is ready once it has greeted the user.
-for _ in $(seq 300); do grep -q "SPEECH OUTPUT" "$log" 2>/dev/null && break; sleep 0.1; done
-grep -q "SPEECH OUTPUT" "$log" 2>/dev/null || fail "Orca did not start within 30 s (see $work/orca.out)"
+# Orca's start is mostly Python imports, which a loaded machine can stretch well past 30 s.
+deadline=$((SECONDS + 90))
+until grep -q "SPEECH OUTPUT" "$log" 2>/dev/null || ((SECONDS > deadline)); do sleep 0.1; done
+grep -q "SPEECH OUTPUT" "$log" 2>/dev/null || fail "Orca did not start within 90 s (see $work/orca.out)"
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
