@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "Guard.h"
 #include "ScreenText.h"
 
 namespace {

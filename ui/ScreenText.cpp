@@ -64,6 +64,9 @@ QString Fit(const QString& text, const QFont& font, QSize room) {
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) AppendWrapped(lines, paragraph, font, width);
 
+    // Three lines at least, whatever the room: the first, the "…" and the last, so that a shortened
+    // text always shows both of its ends (a failure's text starts with what failed and ends with
+    // the value that made it fail).
     const int fitting = qMax(3, room.height() / qMax(1, metrics.lineSpacing()));
     if (lines.size() > fitting) {
         const int head = (fitting - 1) / 2;

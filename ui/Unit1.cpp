@@ -10,6 +10,7 @@
 
 #include "AccessibleRoles.h"
 #include "Application.h"
+#include "Guard.h"
 #include "MessageDialog.h"
 #include "TButton.h"
 #include "TComboBox.h"

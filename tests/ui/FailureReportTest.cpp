@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Guard.h"
 #include "ModalWatcher.h"
 #include "ScreenText.h"
 #include "calc/failures.h"
