@@ -12,7 +12,7 @@
 
 #include "Application.h"
 #include "Guard.h"
-#include "ScreenText.h"
+#include "DialogText.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ QScreen* ScreenForDialogs() {
 // button can end up below the screen.
 void FitLabel(QLabel& label, const QString& text, const QScreen& screen) {
     const QRect available = screen.availableGeometry();
-    const QString lines = ScreenText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
+    const QString lines = DialogText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
     label.setText(lines);
     int widest = 0;
     for (const QString& line : lines.split(u'\n'))
@@ -62,7 +62,7 @@ bool CopyOnKey(QKeyEvent& event, CopyKeys keys, const QString& caption, const QS
         if (copy) QApplication::beep();
     }
     if (!copy) return false;
-    QGuiApplication::clipboard()->setText(ScreenText::ClipboardText(caption, text, kOk));
+    QGuiApplication::clipboard()->setText(DialogText::ClipboardText(caption, text, kOk));
     event.accept();
     return true;
 }
@@ -140,7 +140,7 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
 }
 
 QString MessageDialog::ClipboardText() const {
-    return ScreenText::ClipboardText(windowTitle(), m_text, kOk);
+    return DialogText::ClipboardText(windowTitle(), m_text, kOk);
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {

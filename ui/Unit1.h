@@ -22,6 +22,9 @@ public:
     // The height of "0" in the window's font; the layout was drawn for 13.
     int TextHeight() const { return m_textHeight; }
 
+    // The eight result labels, Label1 to Label8.
+    QList<TLabel*> ResultLabels() const { return {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}; }
+
     // Controls in creation order; each objectName equals its member name.
     TLabel* Label1;
     TLabel* Label2;
