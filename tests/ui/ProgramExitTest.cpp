@@ -77,13 +77,22 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
-    // The program takes no command line, and the toolkit's own options do not get in either:
-    // -reverse would mirror the window and -platform would move it to another window system. Under
-    // both, the window looks as it does when started plainly.
+    // The program takes no command line, and the toolkit's own options do not get in either: under
+    // each, the window looks as it does when started plainly. -platform would move the window to
+    // another window system (offscreen: no window at all). -reverse would mirror the application's
+    // popups; the window itself takes its reading order from the locale, so this row guards it
+    // should that ever change.
+    void toolkitOptionsAreIgnored_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-reverse") << QStringList{"-reverse"};
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+    }
+
     void toolkitOptionsAreIgnored() {
+        QFETCH(QStringList, arguments);
         const QImage plain = ShownWindow({});
         QVERIFY(!QTest::currentTestFailed());
-        const QImage given = ShownWindow({QStringLiteral("-reverse"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        const QImage given = ShownWindow(arguments);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(given.size(), plain.size());
         // The caret may blink between the two pictures; a mirrored window differs almost everywhere.
