@@ -15,6 +15,10 @@
 
 #include <algorithm>
 
+#include "TCustomLabel.h"
+#include "TShape.h"
+#include "Unit1.h"
+
 // Exported by QtDBus for its own tools, though not declared in its public headers: `hook` sees every
 // method call the program receives, on the main thread, before the call is handled.
 void qDBusAddSpyHook(void (*hook)(const QDBusMessage&));
@@ -307,21 +311,33 @@ private:
         QList<QWidget*> children;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
-            if (child && !child->isWindow() && !child->inherits("TShape")) children.append(child);
+            if (child && !child->isWindow() && !qobject_cast<TShape*>(child)) children.append(child);
         }
         return children;
     }
 };
 
+// Whether Qt is asking about exactly the class `meta` describes. Matching by meta-object rather than
+// by a spelled-out name makes a renamed class fail to compile instead of silently losing its role.
+bool IsClass(const QString& className, const QMetaObject& meta) {
+    return className == QLatin1String(meta.className());
+}
+
+// Qt calls the factory once per class up the object's hierarchy, most derived first, with that
+// class's name, and keeps the first interface returned. So each role is given for one exact class
+// and reaches its subclasses through the later calls: a TLabel, say, is first asked about as
+// "TLabel" (no role here) and then as "TCustomLabel".
 QAccessibleInterface* Role(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
-    if (className == QLatin1String("TForm1")) return new AccessibleWindow(widget);
-    if (className == QLatin1String("TCustomLabel")) return new AccessibleCaption(static_cast<QLabel*>(widget));
+    if (IsClass(className, TForm1::staticMetaObject)) return new AccessibleWindow(widget);
+    if (IsClass(className, TCustomLabel::staticMetaObject))
+        return new AccessibleCaption(static_cast<QLabel*>(widget));
     // Every line edit, the diameter box's included: Qt's own interface can freeze the program.
-    if (className == QLatin1String("QLineEdit")) return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
+    if (IsClass(className, QLineEdit::staticMetaObject))
+        return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
     // Reached only by pointing at one; it is not among the window's children.
-    if (className == QLatin1String("TShape")) return new QAccessibleWidget(widget, QAccessible::Separator);
+    if (IsClass(className, TShape::staticMetaObject)) return new QAccessibleWidget(widget, QAccessible::Separator);
     return nullptr;
 }
 

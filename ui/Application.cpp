@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "AccessibleRoles.h"
+#include "Guard.h"
 #include "MessageDialog.h"
 
 #include "calc/failures.h"

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
+#include "DialogText.h"
 #include "FormText.h"
-#include "ScreenText.h"
+#include "Guard.h"
 
 #include "form/Texts.h"
 
@@ -34,7 +35,7 @@ QScreen* ScreenForDialogs() {
 // button can end up below the screen.
 void FitLabel(QLabel& label, const QString& text, const QScreen& screen) {
     const QRect available = screen.availableGeometry();
-    const QString lines = ScreenText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
+    const QString lines = DialogText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
     label.setText(lines);
     int widest = 0;
     for (const QString& line : lines.split(u'\n'))
@@ -64,7 +65,7 @@ bool CopyOnKey(QKeyEvent& event, CopyKeys keys, const QString& caption, const QS
         if (copy) QApplication::beep();
     }
     if (!copy) return false;
-    QGuiApplication::clipboard()->setText(ScreenText::ClipboardText(caption, text, kOk));
+    QGuiApplication::clipboard()->setText(DialogText::ClipboardText(caption, text, kOk));
     event.accept();
     return true;
 }
@@ -142,7 +143,7 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
 }
 
 QString MessageDialog::ClipboardText() const {
-    return ScreenText::ClipboardText(windowTitle(), m_text, kOk);
+    return DialogText::ClipboardText(windowTitle(), m_text, kOk);
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "Application.h"
+#include "Guard.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);

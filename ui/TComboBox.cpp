@@ -10,8 +10,8 @@
 #include <functional>
 #include <utility>
 
-#include "Application.h"
-#include "TEdit.h"
+#include "Guard.h"
+#include "ReadingOrder.h"
 
 #include "form/Completion.h"
 
@@ -26,14 +26,14 @@ public:
     CompletingLineEdit(std::function<bool(QKeyEvent*)> key, std::function<bool(const QString&)> type,
                        QWidget* parent)
         : QLineEdit(parent), m_key(std::move(key)), m_type(std::move(type)) {
-        TEdit::ApplyBoxSettings(*this);
+        ApplyBoxSettings(*this);
     }
 
 protected:
     void changeEvent(QEvent* event) override {
         runGuarded([this, event] {
             QLineEdit::changeEvent(event);
-            if (event->type() == QEvent::LayoutDirectionChange) TEdit::FollowReadingOrder(*this);
+            if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder(*this);
         });
     }
 

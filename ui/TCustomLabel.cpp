@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 
-#include "Application.h"
+#include "Guard.h"
 #include "ReadingOrder.h"
 #include "TLabel.h"
 

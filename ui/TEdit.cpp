@@ -6,9 +6,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include <limits>
-
-#include "Application.h"
+#include "Guard.h"
 #include "ReadingOrder.h"
 
 namespace {
@@ -46,17 +44,6 @@ void TEdit::FollowTextLength() {
     } else {
         hints->setCursorFlashTime(g_userFlashTime);
     }
-}
-
-void TEdit::ApplyBoxSettings(QLineEdit& edit) {
-    // Qt's default of 32767 characters would cut a long paste silently, and the failure box would
-    // then quote a text the user never typed.
-    edit.setMaxLength(std::numeric_limits<int>::max());
-    FollowReadingOrder(edit);
-}
-
-void TEdit::FollowReadingOrder(QLineEdit& edit) {
-    edit.setAlignment(ReadingOrderStart(edit.layoutDirection()) | Qt::AlignVCenter);
 }
 
 int TEdit::OwnHeight(const QFontMetrics& metrics) {

@@ -10,11 +10,6 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    // What a text box shared with the diameter box's edit line: it keeps whatever is typed or
-    // pasted, whole, and under right-to-left reading its text sits at the right whatever the
-    // direction of the text itself (Qt would align digits to the left).
-    static void ApplyBoxSettings(QLineEdit& edit);
-    static void FollowReadingOrder(QLineEdit& edit);
     // The height a text box gives itself for its font: 21 pixels for a 13-pixel text, as drawn.
     static int OwnHeight(const QFontMetrics& metrics);
 

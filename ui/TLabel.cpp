@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "Application.h"
+#include "Guard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Application.h"
+#include "Guard.h"
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -12,6 +12,7 @@
 #include "AccessibleRoles.h"
 #include "Application.h"
 #include "FormText.h"
+#include "Guard.h"
 #include "MessageDialog.h"
 #include "TButton.h"
 #include "TComboBox.h"

@@ -26,6 +26,9 @@ public:
     // The height of "0" in the window's font; the layout was drawn for 13.
     int textHeight() const { return m_textHeight; }
 
+    // The eight results, Label1 to Label8, in slot order.
+    QList<TLabel*> resultLabels() const { return {m_results.begin(), m_results.end()}; }
+
     // The controls in creation order, named as designed; each objectName equals its member name.
     // Label1 to Label8 are the results, painted on the window: Label1 the ratio of masonry length
     // to spacing, then per column ("Арматура +1", "Арматура -1", "Арматура") the count and total

@@ -34,9 +34,7 @@ private slots:
     void init() {
         m_form = ShownForm();
         QVERIFY(m_form);
-        ClickAndType(m_form->Edit1, QStringLiteral("6000"));
-        ClickAndType(m_form->Edit2, QStringLiteral("3000"));
-        ClickAndType(m_form->Edit3, QStringLiteral("200"));
+        EnterWorkedExample(*m_form);
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }

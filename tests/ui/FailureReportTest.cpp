@@ -9,8 +9,9 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Guard.h"
+#include "DialogText.h"
 #include "ModalWatcher.h"
-#include "ScreenText.h"
 #include "calc/failures.h"
 #include "WindowTestMain.h"
 
@@ -147,7 +148,7 @@ private slots:
         layout.endLayout();
         QVERIFY(atOnce > 20);
 
-        const QStringList fitted = ScreenText::Fit(text, font, QSize(kWidth, 1 << 30)).split(u'\n');
+        const QStringList fitted = DialogText::Fit(text, font, QSize(kWidth, 1 << 30)).split(u'\n');
         QVERIFY2(fitted.size() <= atOnce, qPrintable(QStringLiteral("%1 lines, %2 at once").arg(fitted.size()).arg(atOnce)));
         const QFontMetrics metrics(font);
         for (const QString& line : fitted) QVERIFY2(metrics.horizontalAdvance(line) <= kWidth, qPrintable(line));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "ModalWatcher.h"
 #include "ShownForm.h"
@@ -45,6 +46,56 @@ private slots:
             QVERIFY2(!texts.contains(QLatin1String(english)), qPrintable(texts.join(u'|')));
         QVERIFY2(texts.contains(QStringLiteral("Вставить")) && texts.contains(QStringLiteral("Копировать")),
                  qPrintable(texts.join(u'|')));
+    }
+
+    // The box's selection is the user's once they have made it: the focus going away and coming back
+    // with the window's activation, or from the box's own context menu, leaves it as it was. Only
+    // the window's first activation and the keyboard select the whole text.
+    void focusComingBackKeepsTheSelection_data() {
+        QTest::addColumn<bool>("byContextMenu");
+        QTest::newRow("window activated again") << false;
+        QTest::newRow("context menu closed") << true;
+    }
+
+    void focusComingBackKeepsTheSelection() {
+        QFETCH(bool, byContextMenu);
+        auto form = ShownForm();
+        QVERIFY(form);
+        TEdit* edit = form->Edit1;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        QCOMPARE(edit->selectedText(), edit->text());
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        const QString selected = edit->selectedText();
+        QCOMPARE(selected.size(), 3);
+
+        if (byContextMenu) {
+            bool closed = false;
+            QTimer closer;  // the menu runs its own event loop
+            connect(&closer, &QTimer::timeout, this, [&closed] {
+                if (QWidget* menu = QApplication::activePopupWidget()) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    closed = true;
+                }
+            });
+            closer.start(10);
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, edit->rect().center(),
+                                      edit->mapToGlobal(edit->rect().center()));
+            QApplication::sendEvent(edit, &request);
+            QTRY_VERIFY(closed);
+        } else {
+            QWidget other;
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!edit->hasFocus());
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), selected);
+        QCOMPARE(edit->cursorPosition(), 3);
     }
 
     // A paste of 100,000 digits is kept whole; the failure box quoting it fits on the screen, keeps

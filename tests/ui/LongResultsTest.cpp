@@ -26,10 +26,6 @@ void Calculate(TForm1& form, const QString& bar, const QString& masonry, const Q
     QTest::mouseClick(form.Button1, Qt::LeftButton);
 }
 
-QList<TLabel*> Results(const TForm1& form) {
-    return {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5, form.Label6, form.Label7, form.Label8};
-}
-
 }  // namespace
 
 // A result is shown whole, or cut where the cut can be seen; never as a shorter number, and never
@@ -65,7 +61,7 @@ private slots:
         Calculate(*form, inputs[0], inputs[1], inputs[2], inputs[3]);
         QVERIFY2(failures.seen.isEmpty(), qPrintable(failures.seen.value(0).text));
 
-        for (TLabel* label : Results(*form)) {
+        for (TLabel* label : form->resultLabels()) {
             const QString text = label->text();
             const QString shown = label->shownText();
             const QString name = label->objectName();

@@ -1,5 +1,8 @@
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include "WindowTestMain.h"
@@ -9,6 +12,45 @@
 // closes a window.
 class ProgramExitTest : public QObject {
     Q_OBJECT
+
+    // A picture of the same size in the colour of `image`'s corner alone.
+    static QImage Uniform(const QImage& image) {
+        QImage uniform(image.size(), image.format());
+        uniform.fill(image.pixel(0, 0));
+        return uniform;
+    }
+
+    // Starts the program with `arguments`, waits for its window to be drawn, takes its picture and
+    // closes it; fails the running test when no window appears.
+    static QImage ShownWindow(const QStringList& arguments) {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(REBARCALC_PATH), arguments);
+        [&] { QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString())); }();
+        const x11::DisplayPtr display = x11::OpenDisplay();
+        x11::WindowId window = 0;
+        const QDeadlineTimer deadline(20000);
+        while (display && !window && !deadline.hasExpired() && program.state() == QProcess::Running) {
+            QTest::qWait(50);
+            window = x11::FindProgramWindow(display.get(), long(program.processId()));
+        }
+        QImage image;
+        if (window) {
+            // Drawn once two pictures in a row agree and the window shows more than its background.
+            QImage previous;
+            while (!deadline.hasExpired()) {
+                QTest::qWait(100);
+                image = QGuiApplication::primaryScreen()->grabWindow(WId(window)).toImage();
+                if (!image.isNull() && image == previous && image != Uniform(image)) break;
+                previous = image;
+            }
+            x11::RequestClose(display.get(), window);
+        }
+        [&] { QVERIFY2(window, "the program's window never appeared"); }();
+        if (!program.waitForFinished(10000)) program.kill();
+        program.waitForFinished();
+        return image;
+    }
 
 private slots:
     void closingTheWindowExitsWithCodeZero() {
@@ -33,6 +75,32 @@ private slots:
         QVERIFY2(program.waitForFinished(10000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The program takes no command line, and the toolkit's own options do not get in either: under
+    // each, the window looks as it does when started plainly. -platform would move the window to
+    // another window system (offscreen: no window at all). -reverse would mirror the application's
+    // popups; the window itself takes its reading order from the locale, so this row guards it
+    // should that ever change.
+    void toolkitOptionsAreIgnored_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-reverse") << QStringList{"-reverse"};
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+    }
+
+    void toolkitOptionsAreIgnored() {
+        QFETCH(QStringList, arguments);
+        const QImage plain = ShownWindow({});
+        QVERIFY(!QTest::currentTestFailed());
+        const QImage given = ShownWindow(arguments);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(given.size(), plain.size());
+        // The caret may blink between the two pictures; a mirrored window differs almost everywhere.
+        qsizetype differing = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) differing += plain.pixel(x, y) != given.pixel(x, y);
+        QVERIFY2(differing * 200 < qsizetype(plain.width()) * plain.height(),
+                 qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     }
 
     // When no window can be shown the program says why in one line and exits with its own code,

@@ -226,7 +226,7 @@ private:
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
         // The list ignores a release that comes too soon after the click that opened it.
-        if (Chance(50)) QTest::qWait(QApplication::doubleClickInterval() + 20);
+        if (Chance(50)) WaitPastDoubleClick();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         return QStringLiteral("click list row %1").arg(row);
     }

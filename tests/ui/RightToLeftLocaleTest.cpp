@@ -43,9 +43,7 @@ private slots:
     void resultLabelsGrowLeftUntilTheirCaption() {
         auto form = ShownForm();
         QVERIFY(form);
-        ClickAndType(form->Edit1, QStringLiteral("6000"));
-        ClickAndType(form->Edit2, QStringLiteral("3000"));
-        ClickAndType(form->Edit3, QStringLiteral("200"));
+        EnterWorkedExample(*form);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         // Two digits fit beside Label5's right edge, as drawn.
         QCOMPARE(form->Label5->text(), QStringLiteral("14"));

@@ -171,7 +171,7 @@ void TComboBoxTest::keySequences() {
         QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(f.box->view()->isVisible());
         // A user types a moment later, once the window system has moved the focus to the list.
-        QTest::qWait(100);
+        QTRY_VERIFY(f.box->view()->hasFocus());
         target = f.box->view();
     }
     events.simulate(target);

@@ -33,42 +33,22 @@ class TForm1HandlersTest : public QObject {
 private:
     std::unique_ptr<TForm1> m_form;
 
-    QStringList Labels() const {
-        QStringList texts;
-        for (TLabel* label : {m_form->Label1, m_form->Label2, m_form->Label3, m_form->Label4, m_form->Label5,
-                              m_form->Label6, m_form->Label7, m_form->Label8})
-            texts << label->text();
-        return texts;
-    }
-
-    // Opens the list with its arrow and clicks the row, as with the mouse.
-    void PickRow(const QString& row) {
-        TComboBox* list = m_form->ComboBox1;
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
-        QAbstractItemView* view = list->view();
-        QTRY_VERIFY(view->isVisible());
-        // Qt ignores a release that follows the opening click within a double-click interval.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex index = view->model()->index(list->findText(row), 0);
-        QVERIFY(index.isValid());
-        const QPoint centre = view->visualRect(index).center();
-        QVERIFY(view->viewport()->rect().contains(centre));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(list->currentText(), row);
-    }
-
-    void EnterWorkedExample() {
-        ClickAndType(m_form->Edit1, QStringLiteral("6000"));
-        ClickAndType(m_form->Edit2, QStringLiteral("3000"));
-        ClickAndType(m_form->Edit3, QStringLiteral("200"));
-    }
+    QStringList Labels() const { return ResultTexts(*m_form); }
+    void PickRow(const QString& row) { ::PickRow(*m_form, row); }
+    void EnterWorkedExample() { ::EnterWorkedExample(*m_form); }
 
     const QStringList kWorkedResults{Shown("15"), Shown("16"), Shown("5.328"), Shown("85.248"),
                                      Shown("14"), Shown("74.592"), Shown("15"), Shown("79.92")};
     const QStringList kZeros = QStringList(8, QStringLiteral("0"));
 
 private slots:
+    // CTest runs this class a second time under a locale whose separator is a comma, and says which
+    // separator to expect: without the check, a run that never read the locale would pass as well.
+    void initTestCase() {
+        const QByteArray expected = qgetenv("EXPECTED_DECIMAL_SEPARATOR");
+        if (!expected.isEmpty()) QCOMPARE(Shown("0.5"), QStringLiteral("0") + QString::fromUtf8(expected) + QStringLiteral("5"));
+    }
+
     void init() {
         m_form = ShownForm();
         QVERIFY(m_form);
@@ -153,9 +133,7 @@ private slots:
         // The window goes on: a good calculation afterwards fills the labels.
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         for (TEdit* box : boxes) box->setText(QString());
-        ClickAndType(m_form->Edit1, QStringLiteral("6000"));
-        ClickAndType(m_form->Edit2, QStringLiteral("3000"));
-        ClickAndType(m_form->Edit3, QStringLiteral("200"));
+        EnterWorkedExample();
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(Labels()[0], Shown("15"));

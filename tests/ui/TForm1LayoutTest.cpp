@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QProcess>
@@ -57,15 +56,6 @@ private slots:
     }
 
     void cleanupTestCase() { m_form.reset(); }
-
-    // First, so the picture shows the window as it starts.
-    void saveScreenshot() {
-        const QString dir = qEnvironmentVariable("ARTIFACTS_DIR", QStringLiteral("artifacts"));
-        QVERIFY(QDir().mkpath(dir));
-        QTest::qWait(50);
-        const QPixmap shot = m_form->screen()->grabWindow(m_form->winId());
-        QVERIFY(shot.save(dir + QStringLiteral("/main-window.png")));
-    }
 
     // At 96 dpi the chosen font measures as the one the window was drawn for, so nothing is rescaled.
     void fontMeasuresAsDesigned() {

@@ -6,6 +6,7 @@
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "ShownForm.h"
 #include "TStaticText.h"
 #include "Unit1.h"
 #include "WindowTestMain.h"
@@ -32,28 +33,13 @@ private slots:
         }
 
         // The list opens as a Wayland popup of the window; a click on its row picks it.
-        TComboBox* list = form.ComboBox1;
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
-        QAbstractItemView* view = list->view();
-        QTRY_VERIFY(view->isVisible());
-        // Qt ignores a release that follows the opening click within a double-click interval.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex row = view->model()->index(list->findText(QStringLiteral("12")), 0);
-        QVERIFY(row.isValid());
-        view->scrollTo(row);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
-        QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(list->currentText(), QStringLiteral("12"));
+        PickRow(form, QStringLiteral("12"));
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
 
         QCOMPARE(form.StaticText21->text(), QStringLiteral("0.888"));
         const QStringList expected{"15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"};
-        QStringList shown;
-        for (TLabel* label : {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5, form.Label6,
-                              form.Label7, form.Label8})
-            shown << label->text();
-        QCOMPARE(shown, expected);
+        QCOMPARE(ResultTexts(form), expected);
 
         form.close();
         QTRY_VERIFY(!form.isVisible());

@@ -1,8 +1,12 @@
 #include "ShownForm.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 
+#include "TComboBox.h"
 #include "TEdit.h"
+#include "TLabel.h"
 
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>();
@@ -15,4 +19,35 @@ std::unique_ptr<TForm1> ShownForm() {
 void ClickAndType(TEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClicks(edit, text);
+}
+
+void EnterWorkedExample(TForm1& form) {
+    ClickAndType(form.Edit1, QStringLiteral("6000"));
+    ClickAndType(form.Edit2, QStringLiteral("3000"));
+    ClickAndType(form.Edit3, QStringLiteral("200"));
+}
+
+QStringList ResultTexts(const TForm1& form) {
+    QStringList texts;
+    for (const TLabel* label : form.resultLabels()) texts << label->text();
+    return texts;
+}
+
+void WaitPastDoubleClick() {
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+}
+
+void PickRow(TForm1& form, const QString& row) {
+    TComboBox* list = form.ComboBox1;
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    WaitPastDoubleClick();
+    const QModelIndex index = view->model()->index(list->findText(row), 0);
+    QVERIFY(index.isValid());
+    const QPoint centre = view->visualRect(index).center();
+    QVERIFY(view->viewport()->rect().contains(centre));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentText(), row);
 }

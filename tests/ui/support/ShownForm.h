@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,3 +15,18 @@ class TEdit;
 
 // Types into a text box as a user does: a click first, which empties the box.
 void ClickAndType(TEdit* edit, const QString& text);
+
+// Types the worked example's lengths (6000, 3000 and 200) into the three boxes; the diameter is
+// left to the caller.
+void EnterWorkedExample(TForm1& form);
+
+// The eight results as the labels hold them.
+QStringList ResultTexts(const TForm1& form);
+
+// Waits until the next mouse press cannot be taken for the second half of a double click: Qt's
+// drop-down list ignores a release that follows the click that opened it within that interval.
+void WaitPastDoubleClick();
+
+// Opens the diameter list with its arrow and clicks `row`, as with the mouse; fails the running
+// test when the list does not open, lacks the row or stays open.
+void PickRow(TForm1& form, const QString& row);

@@ -1,4 +1,4 @@
-#include "ScreenText.h"
+#include "DialogText.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace ScreenText {
+namespace DialogText {
 
 namespace {
 
@@ -64,6 +64,8 @@ QString Fit(const QString& text, const QFont& font, QSize room) {
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) AppendWrapped(lines, paragraph, font, width);
 
+    // Three lines at least, however little room there is: the first, the "…" and the last, so that
+    // a shortened text still shows both of its ends.
     const int fitting = qMax(3, room.height() / qMax(1, metrics.lineSpacing()));
     if (lines.size() > fitting) {
         const int head = (fitting - 1) / 2;
@@ -80,4 +82,4 @@ QString ClipboardText(const QString& caption, const QString& text, const QString
            QStringLiteral("   ") + eol + divider + eol;
 }
 
-}  // namespace ScreenText
+}  // namespace DialogText

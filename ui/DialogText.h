@@ -5,9 +5,9 @@
 
 class QFont;
 
-// Texts that the program's boxes show in full must still fit on the screen, however long the
-// user's input made them.
-namespace ScreenText {
+// The texts of the program's dialog boxes: as they are shown, which must fit on the screen however
+// long the user's input made them, and as Ctrl+C copies them.
+namespace DialogText {
 
 // `text` broken into lines no wider than `room.width()` (at spaces where it can, anywhere where a
 // word alone is wider) and, when there are more lines than `room.height()` holds, its first and
@@ -18,4 +18,4 @@ QString Fit(const QString& text, const QFont& font, QSize room);
 // line ended by "\r\n", as desktop message boxes do.
 QString ClipboardText(const QString& caption, const QString& text, const QString& button);
 
-}  // namespace ScreenText
+}  // namespace DialogText
