@@ -1,26 +1,51 @@
 #include "form/Texts.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace form {
 
-std::string WithFullStop(std::string_view message) {
-    std::string shown(message);
-    // The last byte of a multi-byte UTF-8 character is at least 0x80, so it too counts as coming
-    // after ".", exactly as its code point does.
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
+namespace {
+
+// Both rules work on code units alike: the last unit of a multi-unit character (UTF-8's last byte,
+// UTF-16's low surrogate) is beyond "." exactly when its code point is, and the clipboard text only
+// joins its parts.
+template <typename Char>
+std::basic_string<Char> FullStopAdded(std::basic_string_view<Char> message) {
+    std::basic_string<Char> shown(message);
+    if (!shown.empty() && static_cast<std::make_unsigned_t<Char>>(shown.back()) > Char('.')) shown += Char('.');
     return shown;
 }
 
-std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button) {
-    const std::string divider(27, '-');
-    constexpr std::string_view eol = "\r\n";
-    std::string copy;
-    for (std::string_view part : {std::string_view(divider), eol, caption, eol, std::string_view(divider), eol, text,
-                                  eol, std::string_view(divider), eol, button, std::string_view("   "), eol,
-                                  std::string_view(divider), eol})
+template <typename Char>
+std::basic_string<Char> Framed(std::basic_string_view<Char> caption, std::basic_string_view<Char> text,
+                               std::basic_string_view<Char> button) {
+    const std::basic_string<Char> divider(27, Char('-'));
+    const std::basic_string<Char> eol{Char('\r'), Char('\n')};
+    const std::basic_string<Char> gap(3, Char(' '));
+    std::basic_string<Char> copy;
+    for (std::basic_string_view<Char> part : {std::basic_string_view<Char>(divider), std::basic_string_view<Char>(eol),
+                                              caption, std::basic_string_view<Char>(eol),
+                                              std::basic_string_view<Char>(divider), std::basic_string_view<Char>(eol),
+                                              text, std::basic_string_view<Char>(eol),
+                                              std::basic_string_view<Char>(divider), std::basic_string_view<Char>(eol),
+                                              button, std::basic_string_view<Char>(gap),
+                                              std::basic_string_view<Char>(eol), std::basic_string_view<Char>(divider),
+                                              std::basic_string_view<Char>(eol)})
         copy += part;
     return copy;
+}
+
+}  // namespace
+
+std::string WithFullStop(std::string_view message) { return FullStopAdded(message); }
+std::u16string WithFullStop(std::u16string_view message) { return FullStopAdded(message); }
+
+std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button) {
+    return Framed(caption, text, button);
+}
+std::u16string ClipboardText(std::u16string_view caption, std::u16string_view text, std::u16string_view button) {
+    return Framed(caption, text, button);
 }
 
 char32_t DecimalSeparatorFrom(std::u16string_view regional) {

@@ -81,8 +81,7 @@ void ReadDecimalSeparator() {
 }
 
 QString WithFullStop(const QString& text) {
-    if (!text.isEmpty() && text.back().unicode() > u'.') return text + u'.';
-    return text;
+    return QString::fromStdU16String(form::WithFullStop(text.toStdU16String()));
 }
 
 void ReportFailure(const std::exception& failure) {

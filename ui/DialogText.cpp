@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "form/Texts.h"
+
 namespace DialogText {
 
 namespace {
@@ -76,10 +78,8 @@ QString Fit(const QString& text, const QFont& font, QSize room) {
 }
 
 QString ClipboardText(const QString& caption, const QString& text, const QString& button) {
-    const QString divider(27, u'-');
-    const QString eol = QStringLiteral("\r\n");
-    return divider + eol + caption + eol + divider + eol + text + eol + divider + eol + button +
-           QStringLiteral("   ") + eol + divider + eol;
+    return QString::fromStdU16String(
+        form::ClipboardText(caption.toStdU16String(), text.toStdU16String(), button.toStdU16String()));
 }
 
 }  // namespace DialogText

@@ -32,6 +32,19 @@ TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
                   "\r\nOK   \r\n" + divider + "\r\n");
 }
 
+// Qt's texts are UTF-16 and go through these without conversion: the same rule, code unit by code
+// unit, and what the user typed (a lone surrogate too) kept as it was.
+TEST(Utf16Texts, FollowTheSameRulesWithoutConversion) {
+    EXPECT_EQ(WithFullStop(u"division by zero"), u"division by zero.");
+    EXPECT_EQ(WithFullStop(u"(bracket)"), u"(bracket)");
+    EXPECT_EQ(WithFullStop(u"emoji \U0001F600"), u"emoji \U0001F600.");
+    const std::u16string lone = u"x" + std::u16string(1, char16_t(0xD800));
+    EXPECT_EQ(WithFullStop(lone), lone + u".");
+    EXPECT_EQ(ClipboardText(ToUtf16(kTitle), ToUtf16(kAboutText), ToUtf16(kOk)),
+              ToUtf16(ClipboardText(kTitle, kAboutText, kOk)));
+    EXPECT_NE(ClipboardText(u"", lone, u"OK").find(lone), std::u16string::npos);
+}
+
 TEST(DecimalSeparatorFrom, TakesTheFirstCharacterOfTheRegionalSetting) {
     struct Case {
         std::u16string_view regional;

@@ -26,10 +26,14 @@ inline constexpr std::string_view kDiameterPlaceholder = "Диаметр арм.
 // A failure message as the failure box shows it: a text whose last character comes after "." gains
 // a full stop, so "zero" ends in "zero." while ".", ")" or a trailing space are left alone.
 std::string WithFullStop(std::string_view message);
+// The same in UTF-16, for front ends whose texts are UTF-16 (Qt's), so that no text is converted on
+// the way and a lone surrogate the user typed stays as it was.
+std::u16string WithFullStop(std::u16string_view message);
 
 // What Ctrl+C copies from a box: caption, text and button caption between divider lines of 27
 // "-", every line ended by "\r\n", the button caption followed by three spaces.
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button);
+std::u16string ClipboardText(std::u16string_view caption, std::u16string_view text, std::u16string_view button);
 
 // The decimal separator to write numbers with, from the one the system's regional settings give
 // (Qt's QLocale::decimalPoint(), Windows' LOCALE_SDECIMAL, up to three characters there): its first
