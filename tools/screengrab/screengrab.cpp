@@ -32,7 +32,7 @@ struct Options {
     std::string output;
 };
 
-Options parseOptions(tools::CommandLine& line) {
+Options ParseOptions(tools::CommandLine& line) {
     Options options;
     while (!line.AtEnd()) {
         if (!line.AtOption()) {
@@ -52,7 +52,7 @@ Options parseOptions(tools::CommandLine& line) {
 }
 
 // Converts through the visual's channel masks, so any TrueColor depth the server offers works.
-QImage grab(Display* display, Window window) {
+QImage Grab(Display* display, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) tools::Fail("the window went away");
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
@@ -80,7 +80,7 @@ QImage grab(Display* display, Window window) {
 
 int main(int argc, char** argv) {
     tools::CommandLine line("screengrab", argc, argv);
-    const Options options = parseOptions(line);
+    const Options options = ParseOptions(line);
     const x11::DisplayPtr connection = tools::CommandLine::OpenDisplayOrFail();
     Display* display = connection.get();
 
@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
 
     // Two equal pictures a pause apart mean the program has finished painting.
     QImage previous;
-    QImage current = grab(display, window);
+    QImage current = Grab(display, window);
     do {
         if (Clock::now() > deadline) tools::Fail("the window's picture kept changing until the timeout");
         usleep(std::chrono::duration_cast<std::chrono::microseconds>(pause).count());
         previous = current;
-        current = grab(display, window);
+        current = Grab(display, window);
     } while (current != previous);
 
     if (!current.save(QString::fromStdString(options.output), "PNG"))

@@ -43,7 +43,7 @@ struct Options {
     char** command = nullptr;  // null-terminated for execvp
 };
 
-Options parseOptions(tools::CommandLine& line) {
+Options ParseOptions(tools::CommandLine& line) {
     Options options;
     while (line.AtOption()) {
         const std::string option = line.Take();
@@ -56,13 +56,13 @@ Options parseOptions(tools::CommandLine& line) {
     return options;
 }
 
-double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 // Waits for the next X event until the deadline; false on timeout. Xlib keeps its own queue, so
 // it is drained before the socket is polled.
-bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
     while (XPending(display) == 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
@@ -74,13 +74,13 @@ bool nextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
 }
 
 // A window manager closes a window by asking its client, which may then clean up and exit.
-void requestClose(Display* display, Window window) {
+void RequestCloseAsAUserWould(Display* display, Window window) {
     if (!x11::AcceptsDeleteWindow(display, window))
         tools::Fail("the window does not take the close request; it could not be closed as a user would");
     x11::RequestClose(display, window);
 }
 
-std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
+std::optional<int> WaitForExit(pid_t child, Clock::time_point deadline) {
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
 // CPU time so far of every thread of a running process, from the first field of each thread's
 // schedstat (nanoseconds on the processor). Threads that already ended are not counted; Qt's
 // start-up keeps the ones it makes.
-double cpuMilliseconds(pid_t pid) {
+double CpuMilliseconds(pid_t pid) {
     double total = 0;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
@@ -104,7 +104,7 @@ double cpuMilliseconds(pid_t pid) {
     return total;
 }
 
-void killAndReap(pid_t child) {
+void KillAndReap(pid_t child) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 }
@@ -114,7 +114,7 @@ struct Run {
     double cpuMilliseconds;
 };
 
-Run runOnce(Display* display, const Options& options) {
+Run RunOnce(Display* display, const Options& options) {
     const Window root = DefaultRootWindow(display);
     // Selected before the child exists, so its map can never slip past unseen.
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -141,19 +141,19 @@ Run runOnce(Display* display, const Options& options) {
     XEvent event;
     while (mapped == None) {
         // Short slices, so a program that dies before showing anything is reported at once.
-        if (!nextEvent(display, event, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
+        if (!NextEvent(display, event, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)))) {
             int status = 0;
             if (waitpid(child, &status, WNOHANG) == child)
                 tools::Fail("the program exited before mapping a window");
             if (Clock::now() < deadline) continue;
-            killAndReap(child);
+            KillAndReap(child);
             tools::Fail("no window was mapped within the timeout");
         }
         if (event.type != MapNotify || !x11::CountsAsProgramWindow(event.xmap.override_redirect)) continue;
         // Stamped on arrival: asking whose window it is takes a round trip to the server, which
         // waits behind whatever the program has queued by then (its first paint).
         const auto arrivedAt = Clock::now();
-        const double cpuAtArrival = cpuMilliseconds(child);
+        const double cpuAtArrival = CpuMilliseconds(child);
         const auto pid = x11::WindowPid(display, event.xmap.window);
         // A window that names no process is taken: the probe starts any program, not every one puts
         // its pid on its window, and on a bare server nobody else maps a top-level window meanwhile.
@@ -164,17 +164,17 @@ Run runOnce(Display* display, const Options& options) {
     }
     XSelectInput(display, root, NoEventMask);
 
-    requestClose(display, mapped);
-    const auto exit = waitForExit(child, Clock::now() + timeout);
+    RequestCloseAsAUserWould(display, mapped);
+    const auto exit = WaitForExit(child, Clock::now() + timeout);
     if (!exit) {
-        killAndReap(child);
+        KillAndReap(child);
         tools::Fail("the program did not exit after the close request");
     }
     if (*exit != 0) tools::Fail("the program exited with code " + std::to_string(*exit) + " after the close request");
-    return {millisecondsBetween(start, mappedAt), cpuAtMap};
+    return {MillisecondsBetween(start, mappedAt), cpuAtMap};
 }
 
-double median(std::vector<double> values) {
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -184,7 +184,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     tools::CommandLine line("startup_probe", argc, argv);
-    const Options options = parseOptions(line);
+    const Options options = ParseOptions(line);
     const x11::DisplayPtr connection = tools::CommandLine::OpenDisplayOrFail();
     Display* display = connection.get();
     // The child must not inherit the probe's X connection.
@@ -192,12 +192,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> mapTimes, cpuTimes;
     for (int i = 1; i <= options.runs; ++i) {
-        const Run run = runOnce(display, options);
+        const Run run = RunOnce(display, options);
         mapTimes.push_back(run.mapMilliseconds);
         cpuTimes.push_back(run.cpuMilliseconds);
         std::printf("run %d %.3f %.3f\n", i, run.mapMilliseconds, run.cpuMilliseconds);
         std::fflush(stdout);
     }
-    std::printf("median %.3f %.3f\n", median(mapTimes), median(cpuTimes));
+    std::printf("median %.3f %.3f\n", Median(mapTimes), Median(cpuTimes));
     return 0;
 }
