@@ -406,7 +406,11 @@ void TForm1::Activate(bool active) {
         return;
     }
     // The first activation puts the focus into Edit1 with its whole text selected; later ones
-    // give it back where the user left it.
+    // give it back where the user left it. A control that already holds the focus keeps it: a
+    // click may have put it there before the activation arrived (Wine reports activation as the
+    // X server does, which can be after the click), and moving it then would undo the click.
+    const HWND focus = GetFocus();
+    if (focus && IsChild(m_window, focus)) return;
     if (m_lastFocus && IsWindow(m_lastFocus)) {
         SetFocus(m_lastFocus);
     } else {

@@ -205,6 +205,16 @@ public:
         return info.hwndFocus;
     }
 
+    // The designed name of one of the window's controls, or what else the window is.
+    std::string NameOf(HWND window) const {
+        if (!window) return "nothing";
+        for (const form::Control& control : form::Controls())
+            if ((*this)[control.name] == window) return std::string(control.name);
+        if (window == ComboEdit()) return std::string(form::kDiameterBoxName) + "'s edit line";
+        if (window == m_form) return "the window itself";
+        return "a window of class " + Utf8(ClassOf(window));
+    }
+
     HWND ComboEdit() const { return FindWindowExW((*this)[form::kDiameterBoxName], nullptr, L"Edit", nullptr); }
 
     // The program's own top-level window of this class that is open now, other than the form.
@@ -318,12 +328,27 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
-// Clicks into a box (which empties it) and types `text`.
+// Clicks into a box (which empties it) and types `text`. A box that did not take the text is
+// reported with where the focus was, since every later step depends on it.
 void ClickAndType(const Program& program, std::string_view box, std::wstring_view text) {
     Click(program[box]);
-    WaitFor([&] { return TextOf(program[box]).empty(); });
+    WaitFor([&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); });
     Type(text);
-    WaitFor([&] { return TextOf(program[box]) == text; });
+    if (!WaitFor([&] { return TextOf(program[box]) == text; }))
+        Check(false, "typing \"" + Utf8(text) + "\" into " + std::string(box),
+              "it holds \"" + Shown(TextOf(program[box])) + "\"; the focus is on " + program.NameOf(program.Focus()));
+}
+
+// After «Посчитать»: a failure box, if one came up instead of the results, is named with its text.
+void ExpectResult(const Program& program, std::string_view label, std::wstring_view expected, const std::string& what) {
+    std::wstring actual;
+    HWND box = nullptr;
+    WaitFor([&] { return (actual = TextOf(program[label])) == expected || (box = program.Popup()) != nullptr; });
+    std::string detail;
+    if (actual != expected)
+        detail = "\"" + Shown(actual) + "\", expected \"" + Shown(expected) + "\"" +
+                 (box ? "; a box came up instead: " + Shown(TextOf(box)) : std::string());
+    Check(actual == expected, what, detail);
 }
 
 // ---- The cases ------------------------------------------------------------------------------
@@ -445,8 +470,8 @@ void WorkedExample(const Program& program) {
     Click(program["Button1"]);
     const wchar_t* expected[] = {L"15", L"16", L"5.328", L"85.248", L"14", L"74.592", L"15", L"79.92"};
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        ExpectText(program[form::ResultLabelName(slot)], expected[slot - 1],
-                   "worked example: " + std::string(form::ResultLabelName(slot)));
+        ExpectResult(program, form::ResultLabelName(slot), expected[slot - 1],
+                     "worked example: " + std::string(form::ResultLabelName(slot)));
 
     // Enter on the focused button clicks it; Enter in a box clicks nothing.
     Click(program["Edit3"]);
@@ -488,9 +513,28 @@ int CommaLocale(const std::wstring& path) {
     PickTwelve(program);
     ExpectText(program[form::kMassPerMetreName], L"0,888", "the mass per metre with a comma");
     Click(program["Button1"]);
-    ExpectText(program["Label3"], L"5,328", "the weight of one bar with a comma");
-    ExpectText(program["Label8"], L"79,92", "the total with a comma");
+    ExpectResult(program, "Label3", L"5,328", "the weight of one bar with a comma");
+    ExpectResult(program, "Label8", L"79,92", "the total with a comma");
     return 0;
+}
+
+// A click on a control of a window in the background both brings the window forward and works
+// the control, as it does on Windows: the first click on «Посчитать» calculates.
+void ClickWhileInBackground(const Program& program) {
+    const HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE | WS_BORDER, 900, 700,
+                                       200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    const bool behind = WaitFor([&] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        return GetForegroundWindow() == other;
+    }, std::chrono::seconds(3));
+    Check(behind, "another window comes to the front");
+    SetWindowTextW(program["Edit3"], L"150");
+    Click(program["Button1"]);
+    ExpectText(program["Label1"], L"20", "one click on Посчитать in a window behind another calculates");
+    DestroyWindow(other);
+    program.Activate();
 }
 
 HWND g_announcedBy = nullptr;
@@ -797,6 +841,7 @@ int wmain(int argc, wchar_t** argv) {
             FocusOrder(program);
             WorkedExample(program);
             Announcement(program);
+            ClickWhileInBackground(program);
             FailureBoxes(program);
             AboutDialog(program);
             DiameterBox(program);
