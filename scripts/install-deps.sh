@@ -26,6 +26,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   orca openbox xdotool
   qt6-wayland weston
+  # The window's own Wayland frame is a plugin for Qt's Wayland client, built against its headers.
+  qt6-wayland-dev qt6-base-private-dev
   dpkg-dev file lintian appstream
   # The Windows build: the cross compiler, GoogleTest's source, what building GMP and MPFR from
   # Debian's source packages needs, the installer and zip makers, and Wine to run it all here.

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -12,6 +13,7 @@
 #include "AccessibleRoles.h"
 #include "Guard.h"
 #include "MessageDialog.h"
+#include "TitleBar.h"
 
 #include "calc/failures.h"
 #include "calc/decimal_separator.h"
@@ -55,6 +57,18 @@ QIcon WindowIcon() {
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
+// Qt's own frame on Wayland offers minimise and maximise whatever the window asks for; the
+// program's frame plugin draws the dialog border with a close box only. It is asked for by name
+// unless the user named another, and only where it is there, so that a build without it runs
+// on Qt's frame without a warning. Nothing of this is looked at on other platforms.
+void UseOwnWaylandFrame() {
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    const QDir plugins(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(REBARCALC_PLUGINS_FROM_BINARY)));
+    if (!plugins.exists(QStringLiteral("wayland-decoration-client"))) return;
+    QCoreApplication::addLibraryPath(plugins.absolutePath());
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION")) qputenv("QT_WAYLAND_DECORATION", TitleBar::kPluginKey);
+}
+
 }  // namespace
 
 namespace Application {
@@ -71,6 +85,7 @@ void Initialize(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    UseOwnWaylandFrame();
     InstallAccessibleRoles();
     ReadDecimalSeparator();
     app.installEventFilter(new LocaleWatcher(&app));

@@ -42,6 +42,8 @@ sizes=(16 32 48 64 128 256)
 # --- What the package holds, and nothing else ------------------------------------------------
 expected=(
   usr/bin/rebarcalc
+  # The window's own Wayland frame, where the program looks for it: ../lib/rebarcalc/plugins.
+  usr/lib/rebarcalc/plugins/wayland-decoration-client/librebarcalc_wayland_frame.so
   usr/share/applications/$id.desktop
   usr/share/metainfo/$id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -64,6 +66,8 @@ check "the section is science or misc, the maintainer has an address" \
 depends=$(field Depends)
 check "Depends names the Wayland platform plugin and the Qt libraries dpkg-shlibdeps found: $depends" \
   '[[ $depends =~ (^|, )qt6-wayland(,|$) && $depends == *libqt6widgets6* && $depends == *libc6* ]]'
+check "Depends names the Wayland client library the frame plugin links: $depends" \
+  '[[ $depends == *libqt6waylandclient6* ]]'
 # Statically linked MPFR and GMP are named by their sources in Built-Using; linked dynamically
 # they would be among the dependencies instead.
 if readelf -d "$root/usr/bin/rebarcalc" | grep -q 'NEEDED.*libmpfr'; then

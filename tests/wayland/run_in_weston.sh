@@ -2,10 +2,26 @@
 # Starts a headless Weston on a private runtime directory, runs COMMAND as a native Wayland client
 # of it, stops Weston and exits with COMMAND's exit code; 77 when Weston cannot start here.
 #
-#   run_in_weston.sh COMMAND [ARGS...]
+#   run_in_weston.sh [--x11] COMMAND [ARGS...]
+#
+# With --x11, Weston runs in a window of a virtual X server of its own instead, with a seat: a
+# pointer and keyboard that X events drive (xdotool), and a screen that can be read back. COMMAND
+# finds that X server's name in WESTON_X11_DISPLAY.
 set -uo pipefail
 
 skip=77
+backend=(--backend=headless-backend.so)
+xvfb=
+if [[ ${1:-} == --x11 ]]; then
+  shift
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 30 -u "$display_fd" x_display || { echo "SKIP: Xvfb did not start"; exit $skip; }
+  exec {display_fd}<&-
+  export WESTON_X11_DISPLAY=:$x_display
+  backend=(--backend=x11-backend.so --use-pixman --output-count=1)
+fi
 if ! command -v weston >/dev/null 2>&1; then
   echo "SKIP: weston is not installed, so there is no Wayland compositor to test on"
   exit $skip
@@ -23,13 +39,14 @@ stop_weston() {
     wait "$weston_pid" 2>/dev/null
   fi
   rm -rf "$runtime"
+  [[ -z $xvfb ]] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
 }
 trap stop_weston EXIT
 
 # Nothing from the caller's session may leak in: no X display to fall back to, no other compositor.
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET
 export XDG_RUNTIME_DIR=$runtime
-weston --backend=headless-backend.so --socket=$socket --idle-time=0 --width=1280 --height=1024 \
+DISPLAY=${WESTON_X11_DISPLAY:-} weston "${backend[@]}" --socket=$socket --idle-time=0 --width=1024 --height=768 \
        --log="$runtime/weston.log" &
 weston_pid=$!
 

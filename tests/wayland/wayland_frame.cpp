@@ -1,0 +1,94 @@
+// The window's frame on a compositor that leaves frames to the client (Weston): the program's own
+// dialog border with its title and a close box only, and that close box closing the window. Weston
+// runs in a window of a virtual X server here, so its screen can be read back and its pointer
+// driven through X.
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+#include <QWindow>
+
+#include <optional>
+
+#include "TitleBar.h"
+#include "Unit1.h"
+#include "WindowTestMain.h"
+#include "XScreen.h"
+
+namespace {
+
+// Where `bar` appears in `screen` pixel for pixel, if it does.
+std::optional<QPoint> Find(const QImage& screen, const QImage& bar) {
+    for (int top = 0; top + bar.height() <= screen.height(); ++top) {
+        for (int left = 0; left + bar.width() <= screen.width(); ++left) {
+            bool same = true;
+            for (int y = 0; same && y < bar.height(); ++y)
+                for (int x = 0; same && x < bar.width(); ++x) same = screen.pixel(left + x, top + y) == bar.pixel(x, y);
+            if (same) return QPoint(left, top);
+        }
+    }
+    return std::nullopt;
+}
+
+// The title bar as the frame paints it, for a window of this size, active or not.
+QImage BarOf(const QWindow& window, bool active) {
+    const QSize surface = window.size().grownBy(TitleBar::Margins());
+    QImage whole(surface, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    QPainter painter(&whole);
+    TitleBar::Paint(painter, surface, window.title(), active);
+    painter.end();
+    return whole.copy(0, 0, surface.width(), TitleBar::Margins().top()).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class WaylandFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameHasTitleAndCloseBoxOnly() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        const QByteArray xDisplay = qgetenv("WESTON_X11_DISPLAY");
+        QVERIFY2(!xDisplay.isEmpty(), "run through run_in_weston.sh --x11");
+        const XScreen x(xDisplay);
+        QVERIFY(x.IsOpen());
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The frame in use is the program's: Qt's own has other margins.
+        QCOMPARE(form.windowHandle()->frameMargins(), TitleBar::Margins());
+
+        // On the screen, pixel for pixel, the bar the frame paints: the title and a close box.
+        const QImage active = BarOf(*form.windowHandle(), true);
+        const QImage inactive = BarOf(*form.windowHandle(), false);
+        std::optional<QPoint> at;
+        QImage screen;
+        const bool shown = QTest::qWaitFor([&] {
+            screen = x.Grab();
+            at = Find(screen, active);
+            if (!at) at = Find(screen, inactive);
+            return at.has_value();
+        }, 10000);
+        if (!shown) screen.save(QStringLiteral("wayland_frame_screen.png"));
+        QVERIFY2(shown, "the frame's title bar is not on the screen (see wayland_frame_screen.png)");
+
+        // A click on the close box closes the window.
+        const QPoint box = *at + TitleBar::CloseBox(form.windowHandle()->size().grownBy(TitleBar::Margins())).center();
+        QProcess click;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay));
+        click.setProcessEnvironment(environment);
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(box.x()),
+                                                QString::number(box.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY(click.waitForFinished(10000));
+        QCOMPARE(click.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
+    }
+};
+
+WINDOW_TEST_MAIN(WaylandFrameTest)
+
+#include "wayland_frame.moc"
