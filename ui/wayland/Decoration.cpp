@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <utility>
 
@@ -28,7 +29,9 @@ public:
 protected:
     void paint(QPaintDevice* device) override {
         QPainter painter(device);
-        TitleBar::Paint(painter, Surface(), window()->title(), window()->isActive());
+        // The platform window's own state: the application learns of an activation only after
+        // the frame has been asked to repaint for it.
+        TitleBar::Paint(painter, Surface(), window()->title(), window()->handle()->isActive());
     }
 
     bool handleMouse(QWaylandInputDevice* input, const QPointF& local, const QPointF&, Qt::MouseButtons buttons,
