@@ -443,6 +443,16 @@ void FocusOrder(const Program& program) {
           "Edit2 reached by Tab keeps its text, wholly selected");
 }
 
+// Wine reports an activation as the X server does, which can be after a click has already put
+// the focus into a box: the activation must leave it there, or the rest of what is typed lands
+// elsewhere (a late activation once made the worked example's bar length "00").
+void LateActivation(const Program& program) {
+    ClickAndType(program, "Edit2", L"12");
+    SendMessageW(program.Form(), WM_ACTIVATE, WA_ACTIVE, 0);
+    Type(L"34");
+    ExpectText(program["Edit2"], L"1234", "an activation that comes after a click leaves the focus where the click put it");
+}
+
 void WorkedExample(const Program& program) {
     ClickAndType(program, "Edit1", L"6000");
     ClickAndType(program, "Edit2", L"3000");
@@ -839,6 +849,7 @@ int wmain(int argc, wchar_t** argv) {
             program.Activate();
             WindowAsDesigned(program);
             FocusOrder(program);
+            LateActivation(program);
             WorkedExample(program);
             Announcement(program);
             ClickWhileInBackground(program);
