@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "WindowTestMain.h"
@@ -52,7 +53,16 @@ class ProgramExitTest : public QObject {
         return image;
     }
 
+    // A style sheet that, were it applied, would leave no control looking as it does.
+    QTemporaryFile m_blueStyle;
+
 private slots:
+    void initTestCase() {
+        QVERIFY(m_blueStyle.open());
+        m_blueStyle.write("* { background: #0000ff; color: #ffff00; }");
+        m_blueStyle.flush();
+    }
+
     void closingTheWindowExitsWithCodeZero() {
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -79,13 +89,13 @@ private slots:
 
     // The program takes no command line, and the toolkit's own options do not get in either: under
     // each, the window looks as it does when started plainly. -platform would move the window to
-    // another window system (offscreen: no window at all). -reverse would mirror the application's
-    // popups; the window itself takes its reading order from the locale, so this row guards it
-    // should that ever change.
+    // another window system (offscreen: no window at all); -stylesheet would paint every control
+    // blue. (-reverse would mirror only the popups, as the window takes its reading order from the
+    // locale; the same single argument count that stops these stops it.)
     void toolkitOptionsAreIgnored_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("-reverse") << QStringList{"-reverse"};
         QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("-stylesheet") << QStringList{"-stylesheet", m_blueStyle.fileName()};
     }
 
     void toolkitOptionsAreIgnored() {
