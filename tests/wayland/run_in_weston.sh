@@ -11,16 +11,19 @@ set -uo pipefail
 
 skip=77
 backend=(--backend=headless-backend.so)
+size=(--width=1280 --height=1024)
 xvfb=
 if [[ ${1:-} == --x11 ]]; then
   shift
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # Room for the window at twice its size.
+  Xvfb -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   read -r -t 30 -u "$display_fd" x_display || { echo "SKIP: Xvfb did not start"; exit $skip; }
   exec {display_fd}<&-
   export WESTON_X11_DISPLAY=:$x_display
   backend=(--backend=x11-backend.so --use-pixman --output-count=1)
+  size=(--width=1920 --height=1200)
 fi
 if ! command -v weston >/dev/null 2>&1; then
   echo "SKIP: weston is not installed, so there is no Wayland compositor to test on"
@@ -46,7 +49,7 @@ trap stop_weston EXIT
 # Nothing from the caller's session may leak in: no X display to fall back to, no other compositor.
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET
 export XDG_RUNTIME_DIR=$runtime
-DISPLAY=${WESTON_X11_DISPLAY:-} weston "${backend[@]}" --socket=$socket --idle-time=0 --width=1024 --height=768 \
+DISPLAY=${WESTON_X11_DISPLAY:-} weston "${backend[@]}" --socket=$socket --idle-time=0 "${size[@]}" \
        --log="$runtime/weston.log" &
 weston_pid=$!
 

@@ -31,15 +31,18 @@ std::optional<QPoint> Find(const QImage& screen, const QImage& bar) {
     return std::nullopt;
 }
 
-// The title bar as the frame paints it, for a window of this size, active or not.
+// The title bar as the frame paints it for a window of this size, active or not, in the screen's
+// pixels: the frame takes the scale the application draws at.
 QImage BarOf(const QWindow& window, bool active) {
     const QSize surface = window.size().grownBy(TitleBar::Margins());
-    QImage whole(surface, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = window.devicePixelRatio();
+    QImage whole(surface * scale, QImage::Format_ARGB32_Premultiplied);
     whole.fill(Qt::transparent);
     QPainter painter(&whole);
+    painter.scale(scale, scale);
     TitleBar::Paint(painter, surface, window.title(), active);
     painter.end();
-    return whole.copy(0, 0, surface.width(), TitleBar::Margins().top()).convertToFormat(QImage::Format_RGB32);
+    return whole.copy(0, 0, whole.width(), qRound(TitleBar::Margins().top() * scale)).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -76,7 +79,8 @@ private slots:
         QVERIFY2(shown, "the frame's title bar is not on the screen (see wayland_frame_screen.png)");
 
         // A click on the close box closes the window.
-        const QPoint box = *at + TitleBar::CloseBox(form.windowHandle()->size().grownBy(TitleBar::Margins())).center();
+        const QRect box0 = TitleBar::CloseBox(form.windowHandle()->size().grownBy(TitleBar::Margins()));
+        const QPoint box = *at + (QPointF(box0.center()) * form.windowHandle()->devicePixelRatio()).toPoint();
         QProcess click;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay));

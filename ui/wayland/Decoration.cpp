@@ -23,12 +23,13 @@ using QtWaylandClient::QWaylandInputDevice;
 class DialogFrame : public QWaylandAbstractDecoration {
 public:
     QMargins margins(MarginsType type) const override {
-        return type == ShadowsOnly ? QMargins() : TitleBar::Margins();
+        return type == ShadowsOnly ? QMargins() : TitleBar::Margins() * Scale();
     }
 
 protected:
     void paint(QPaintDevice* device) override {
         QPainter painter(device);
+        painter.scale(Scale(), Scale());
         // The platform window's own state: the application learns of an activation only after
         // the frame has been asked to repaint for it.
         TitleBar::Paint(painter, Surface(), window()->title(), window()->handle()->isActive());
@@ -36,7 +37,7 @@ protected:
 
     bool handleMouse(QWaylandInputDevice* input, const QPointF& local, const QPointF&, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers) override {
-        const TitleBar::Area area = TitleBar::AreaAt(local, Surface());
+        const TitleBar::Area area = TitleBar::AreaAt(local / Scale(), Surface());
         bool handled = area != TitleBar::Area::Client;
         if (area == TitleBar::Area::CloseBox) {
             // Closed on release over the box, as a button is pressed.
@@ -53,7 +54,7 @@ protected:
     bool handleTouch(QWaylandInputDevice* input, const QPointF& local, const QPointF&, QEventPoint::State state,
                      Qt::KeyboardModifiers) override {
         if (state != QEventPoint::Pressed) return false;
-        switch (TitleBar::AreaAt(local, Surface())) {
+        switch (TitleBar::AreaAt(local / Scale(), Surface())) {
         case TitleBar::Area::CloseBox:
             CloseLater();
             return true;
@@ -76,8 +77,20 @@ private:
         QMetaObject::invokeMethod(frameOf, [frameOf] { frameOf->close(); }, Qt::QueuedConnection);
     }
 
-    // The whole surface: the window and the frame around it (there are no shadows).
-    QSize Surface() const { return window()->size().grownBy(TitleBar::Margins()); }
+    // Qt draws the frame, and reports the pointer on it, in the surface's own pixels, which leave
+    // out the scale the application draws its window at (QT_SCALE_FACTOR). The frame takes that
+    // scale too, so that it stays in proportion to the window it frames.
+    qreal Scale() const {
+        const QPlatformWindow* platform = window() ? window()->handle() : nullptr;
+        return platform ? window()->devicePixelRatio() / platform->devicePixelRatio() : 1.0;
+    }
+
+    // The whole surface in the frame's unscaled pixels: the window and the frame around it (there
+    // are no shadows).
+    QSize Surface() const {
+        const QSizeF surface = window()->handle()->geometry().size().grownBy(margins(Full));
+        return (surface / Scale()).toSize();
+    }
 
     bool m_pressedOnClose = false;
 };
