@@ -38,7 +38,7 @@ protected:
     bool handleMouse(QWaylandInputDevice* input, const QPointF& local, const QPointF&, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers) override {
         const TitleBar::Area area = TitleBar::AreaAt(local / Scale(), Surface());
-        bool handled = area != TitleBar::Area::Client;
+        const bool handled = area != TitleBar::Area::Client;
         if (area == TitleBar::Area::CloseBox) {
             // Closed on release over the box, as a button is pressed.
             if (isLeftClicked(buttons)) m_pressedOnClose = true;
