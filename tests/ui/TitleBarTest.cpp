@@ -12,10 +12,7 @@ class TitleBarTest : public QObject {
     Q_OBJECT
 
     // The window's size as designed, plus the frame.
-    static QSize Surface() {
-        TForm1 form;
-        return form.size().grownBy(TitleBar::Margins());
-    }
+    QSize m_surface;
 
     // The frame painted over a client area of one colour that the frame never uses.
     static QImage Painted(QSize surface, const QString& title, bool active) {
@@ -36,12 +33,16 @@ class TitleBarTest : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        const TForm1 form;
+        m_surface = form.size().grownBy(TitleBar::Margins());
+    }
+
     void areas_data() {
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<TitleBar::Area>("area");
-        const QSize surface = Surface();
         const QMargins frame = TitleBar::Margins();
-        const QRect box = TitleBar::CloseBox(surface);
+        const QRect box = TitleBar::CloseBox(m_surface);
         QTest::newRow("close box centre") << QPointF(box.center()) << TitleBar::Area::CloseBox;
         QTest::newRow("close box corner") << QPointF(box.topLeft()) << TitleBar::Area::CloseBox;
         QTest::newRow("just left of the close box") << QPointF(box.left() - 1, box.center().y()) << TitleBar::Area::Caption;
@@ -49,18 +50,18 @@ private slots:
         QTest::newRow("one box to the left") << QPointF(box.center().x() - 23, box.center().y()) << TitleBar::Area::Caption;
         QTest::newRow("two boxes to the left") << QPointF(box.center().x() - 46, box.center().y()) << TitleBar::Area::Caption;
         QTest::newRow("title") << QPointF(40, frame.top() / 2) << TitleBar::Area::Caption;
-        QTest::newRow("top edge") << QPointF(surface.width() / 2, 0) << TitleBar::Area::Border;
+        QTest::newRow("top edge") << QPointF(m_surface.width() / 2, 0) << TitleBar::Area::Border;
         QTest::newRow("top-left corner") << QPointF(0, 0) << TitleBar::Area::Border;
-        QTest::newRow("left edge") << QPointF(1, surface.height() / 2) << TitleBar::Area::Border;
-        QTest::newRow("bottom-right corner") << QPointF(surface.width() - 1, surface.height() - 1) << TitleBar::Area::Border;
+        QTest::newRow("left edge") << QPointF(1, m_surface.height() / 2) << TitleBar::Area::Border;
+        QTest::newRow("bottom-right corner") << QPointF(m_surface.width() - 1, m_surface.height() - 1) << TitleBar::Area::Border;
         QTest::newRow("client's first pixel") << QPointF(frame.left(), frame.top()) << TitleBar::Area::Client;
-        QTest::newRow("client's middle") << QPointF(surface.width() / 2, surface.height() / 2) << TitleBar::Area::Client;
+        QTest::newRow("client's middle") << QPointF(m_surface.width() / 2, m_surface.height() / 2) << TitleBar::Area::Client;
     }
 
     void areas() {
         QFETCH(QPointF, point);
         QFETCH(TitleBar::Area, area);
-        QCOMPARE(TitleBar::AreaAt(point, Surface()), area);
+        QCOMPARE(TitleBar::AreaAt(point, m_surface), area);
     }
 
     void paintsTitleAndCloseBoxOnly_data() {
@@ -71,38 +72,35 @@ private slots:
 
     void paintsTitleAndCloseBoxOnly() {
         QFETCH(bool, active);
-        const QSize surface = Surface();
         const QMargins frame = TitleBar::Margins();
-        const QImage image = Painted(surface, QStringLiteral("Расчет арматуры"), active);
-        const QRect box = TitleBar::CloseBox(surface);
+        const QImage image = Painted(m_surface, QStringLiteral("Расчет арматуры"), active);
+        const QRect box = TitleBar::CloseBox(m_surface);
 
         QVERIFY2(Inked(image, box), "the close box shows its cross");
         QVERIFY2(Inked(image, QRect(frame.left() + 2, frame.left() + 2, 60, frame.top() - frame.left() - 4)),
                  "the title is shown at the left");
         // Between the title and the close box, where minimise and maximise would be, the bar is empty.
-        const QRect between(surface.width() / 2, frame.left() + 1, box.left() - 1 - surface.width() / 2,
+        const QRect between(m_surface.width() / 2, frame.left() + 1, box.left() - 1 - m_surface.width() / 2,
                             frame.top() - frame.left() - 2);
         QVERIFY2(!Inked(image, between), "nothing between the title and the close box");
         // The window's own content is left as it is.
-        const QRect client = QRect(QPoint(0, 0), surface).marginsRemoved(frame);
+        const QRect client = QRect(QPoint(0, 0), m_surface).marginsRemoved(frame);
         QCOMPARE(image.copy(client).pixel(0, 0), QColor(0, 200, 0).rgb());
         QCOMPARE(image.copy(client).pixel(client.width() - 1, client.height() - 1), QColor(0, 200, 0).rgb());
     }
 
     void longTitleStopsBeforeTheCloseBox() {
-        const QSize surface = Surface();
-        const QRect box = TitleBar::CloseBox(surface);
-        const QImage image = Painted(surface, QString(400, u'Ж'), true);
+        const QRect box = TitleBar::CloseBox(m_surface);
+        const QImage image = Painted(m_surface, QString(400, u'Ж'), true);
         const QRect gap(box.left() - 3, box.top(), 3, box.height());
         QVERIFY2(!Inked(image, gap), "an elided title leaves the close box clear");
         QVERIFY(Inked(image, QRect(box.left() - 60, box.top(), 50, box.height())));
     }
 
     void inactiveIsGreyed() {
-        const QSize surface = Surface();
-        const QRect box = TitleBar::CloseBox(surface);
-        const QImage active = Painted(surface, QStringLiteral("Расчет арматуры"), true);
-        const QImage inactive = Painted(surface, QStringLiteral("Расчет арматуры"), false);
+        const QRect box = TitleBar::CloseBox(m_surface);
+        const QImage active = Painted(m_surface, QStringLiteral("Расчет арматуры"), true);
+        const QImage inactive = Painted(m_surface, QStringLiteral("Расчет арматуры"), false);
         QVERIFY(active.copy(box) != inactive.copy(box));
     }
 };

@@ -14,9 +14,18 @@
 #include "TitleBar.h"
 #include "Unit1.h"
 #include "WindowTestMain.h"
-#include "XScreen.h"
+#include "x11_windows.h"
 
 namespace {
+
+// Weston's screen as the X server it runs on shows it.
+QImage ScreenOf(x11::Display* display) {
+    const std::optional<x11::Picture> picture = x11::Grab(display);
+    if (!picture) return {};
+    return QImage(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
+                  QImage::Format_RGB32)
+        .copy();
+}
 
 // Where `bar` appears in `screen` pixel for pixel, if it does.
 std::optional<QPoint> Find(const QImage& screen, const QImage& bar) {
@@ -55,8 +64,8 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
         const QByteArray xDisplay = qgetenv("WESTON_X11_DISPLAY");
         QVERIFY2(!xDisplay.isEmpty(), "run through run_in_weston.sh --x11");
-        const XScreen x(xDisplay);
-        QVERIFY(x.IsOpen());
+        const x11::DisplayPtr display = x11::OpenDisplay(xDisplay.constData());
+        QVERIFY(display);
 
         TForm1 form;
         form.show();
@@ -70,7 +79,7 @@ private slots:
         std::optional<QPoint> at;
         QImage screen;
         const bool shown = QTest::qWaitFor([&] {
-            screen = x.Grab();
+            screen = ScreenOf(display.get());
             at = Find(screen, active);
             if (!at) at = Find(screen, inactive);
             return at.has_value();

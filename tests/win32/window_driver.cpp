@@ -341,14 +341,9 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
 
 // After «Посчитать»: a failure box, if one came up instead of the results, is named with its text.
 void ExpectResult(const Program& program, std::string_view label, std::wstring_view expected, const std::string& what) {
-    std::wstring actual;
     HWND box = nullptr;
-    WaitFor([&] { return (actual = TextOf(program[label])) == expected || (box = program.Popup()) != nullptr; });
-    std::string detail;
-    if (actual != expected)
-        detail = "\"" + Shown(actual) + "\", expected \"" + Shown(expected) + "\"" +
-                 (box ? "; a box came up instead: " + Shown(TextOf(box)) : std::string());
-    Check(actual == expected, what, detail);
+    WaitFor([&] { return TextOf(program[label]) == expected || (box = program.Popup()) != nullptr; });
+    ExpectText(program[label], expected, box ? what + " (a box came up instead: " + Shown(TextOf(box)) + ")" : what);
 }
 
 // ---- The cases ------------------------------------------------------------------------------
@@ -445,7 +440,7 @@ void FocusOrder(const Program& program) {
 
 // Wine reports an activation as the X server does, which can be after a click has already put
 // the focus into a box: the activation must leave it there, or the rest of what is typed lands
-// elsewhere (a late activation once made the worked example's bar length "00").
+// elsewhere (the likely cause of a run whose bar length came out as zero).
 void LateActivation(const Program& program) {
     ClickAndType(program, "Edit2", L"12");
     SendMessageW(program.Form(), WM_ACTIVATE, WA_ACTIVE, 0);

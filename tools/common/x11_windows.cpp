@@ -16,7 +16,34 @@ Atom DeleteWindowAtom(Display* display) { return XInternAtom(display, "WM_DELETE
 
 void DisplayCloser::operator()(Display* display) const { XCloseDisplay(display); }
 
-DisplayPtr OpenDisplay() { return DisplayPtr(XOpenDisplay(nullptr)); }
+DisplayPtr OpenDisplay(const char* name) { return DisplayPtr(XOpenDisplay(name)); }
+
+std::optional<Picture> Grab(Display* display, WindowId window) {
+    if (window == 0) window = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    const auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
+        if (mask == 0) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        const unsigned long max = mask >> shift;
+        return std::uint32_t(((pixel & mask) >> shift) * 255 / max);
+    };
+    Picture picture{attributes.width, attributes.height, {}};
+    picture.pixels.reserve(std::size_t(attributes.width) * std::size_t(attributes.height));
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back(0xff000000u | channel(pixel, image->red_mask) << 16 |
+                                     channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
 
 std::optional<long> WindowPid(Display* display, WindowId window) {
     const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);

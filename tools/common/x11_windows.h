@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib's Display, declared rather than included: Xlib's macros collide with Qt's names.
 struct _XDisplay;
@@ -17,8 +19,8 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// A connection to the server DISPLAY names; null when there is none.
-DisplayPtr OpenDisplay();
+// A connection to the server `name` names, or DISPLAY by default; null when there is none.
+DisplayPtr OpenDisplay(const char* name = nullptr);
 
 // Which windows count as a program's own. An override-redirect window is one the program places
 // itself, past any window manager: a menu, a tooltip, an open drop-down list. It carries the
@@ -42,5 +44,18 @@ bool AcceptsDeleteWindow(Display* display, WindowId window);
 // Asks the window's client to close it, as a window manager's close command does; the client may
 // then clean up and exit. False when the request could not be sent.
 bool RequestClose(Display* display, WindowId window);
+
+// A window's picture as the server shows it: 0xffRRGGBB pixels, row by row (the layout of Qt's
+// QImage::Format_RGB32). Converted through the visual's channel masks, so any TrueColor depth the
+// server offers works.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The picture of `window`, or of the whole screen when it is 0; none when the window has gone
+// or the server refuses to hand the picture out.
+std::optional<Picture> Grab(Display* display, WindowId window = 0);
 
 }  // namespace x11

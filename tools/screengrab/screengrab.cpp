@@ -10,7 +10,6 @@
 #include <QImage>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "tool_command_line.h"
 #include "x11_windows.h"
@@ -19,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -51,29 +51,12 @@ Options ParseOptions(tools::CommandLine& line) {
     return options;
 }
 
-// Converts through the visual's channel masks, so any TrueColor depth the server offers works.
 QImage Grab(Display* display, Window window) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) tools::Fail("the window went away");
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) tools::Fail("the X server refused to hand out the window's picture");
-    const auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (mask == 0) return 0;
-        int shift = 0;
-        while (!((mask >> shift) & 1)) ++shift;
-        const unsigned long max = mask >> shift;
-        return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
-    };
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.setPixel(x, y, qRgb(channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                                        channel(pixel, image->blue_mask)));
-        }
-    }
-    XDestroyImage(image);
-    return picture;
+    const std::optional<x11::Picture> picture = x11::Grab(display, window);
+    if (!picture) tools::Fail("the window went away, or the X server refused to hand out its picture");
+    return QImage(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
+                  QImage::Format_RGB32)
+        .copy();
 }
 
 }  // namespace

@@ -87,10 +87,7 @@ private:
 
     // The whole surface in the frame's unscaled pixels: the window and the frame around it (there
     // are no shadows).
-    QSize Surface() const {
-        const QSizeF surface = window()->handle()->geometry().size().grownBy(margins(Full));
-        return (surface / Scale()).toSize();
-    }
+    QSize Surface() const { return window()->size().grownBy(TitleBar::Margins()); }
 
     bool m_pressedOnClose = false;
 };
