@@ -12,14 +12,7 @@ namespace {
 
 char32_t g_decimalSeparator = U'.';
 
-[[noreturn]] void ThrowNotAnInteger(std::string_view text) {
-    std::string message;
-    message.reserve(text.size() + 32);
-    message += '\'';
-    message += text;
-    message += "' is not a valid integer value";
-    throw EConvertError(std::move(message));
-}
+[[noreturn]] void ThrowNotAnInteger(std::string_view text) { throw EConvertError(NotAnIntegerMessage(text)); }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -132,6 +125,15 @@ std::int64_t RoundHalfEven(const Extended& value) {
 Extended RoundScaled(const Extended& value, int scale) {
     const Extended factor(static_cast<std::int32_t>(scale));
     return Extended(RoundHalfEven(value * factor)) / factor;
+}
+
+std::string NotAnIntegerMessage(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 32);
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
+    return message;
 }
 
 std::string FormatGeneral(const Extended& value) {

@@ -40,6 +40,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_subdirectory(form)
 add_subdirectory(reference)
 add_subdirectory(tests/calc)
+add_subdirectory(tests/scenarios)
 add_subdirectory(tests/form)
 
 # The program itself, build/windows/rebarcalc.exe, built from the window's shared description.

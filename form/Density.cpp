@@ -24,6 +24,11 @@ Rect ScaledRect(const Rect& designed, int textHeight) {
     return {left, top, ScaledEdge(designed.right(), textHeight) - left, ScaledEdge(designed.bottom(), textHeight) - top};
 }
 
+int TextBoxHeight(int textHeight, double dpi) {
+    constexpr int kBorders = 8;
+    return textHeight + static_cast<int>(kBorders * dpi / Window().designDpi + 0.5);
+}
+
 Rect ControlRect(const Control& control, int textHeight, int ownHeight) {
     Rect rect = ScaledRect(control.rect, textHeight);
     if (control.keepsOwnHeight()) rect.height = ownHeight;

@@ -101,26 +101,32 @@ constexpr std::array<Control, kControlCount> kControls{
 
 constexpr WindowSettings kWindow{
     .name = "Form1",
-    .caption = kTitle,
     .left = 218,
     .top = 102,
     .clientWidth = 641,
     .clientHeight = 185,
-    .dialogFrame = true,
     .rightToLeftReading = true,
-    .font = {.name = "MS Sans Serif", .pixels = 11, .points = 8},
-    .background = SystemColour::ButtonHighlight,
-    .text = SystemColour::WindowText,
-    .inputBackground = SystemColour::Window,
+    .font = {.name = "MS Sans Serif", .pixels = 11},
     .designDpi = 96,
     .designTextHeight = 13,
 };
 
-constexpr std::array<std::string_view, kResultSlots> kResultLabels{"Label1", "Label2", "Label3", "Label4",
-                                                                   "Label5", "Label6", "Label7", "Label8"};
+// Both read off the controls themselves, so that each is written once, in the table above.
+constexpr std::array<std::string_view, kResultSlots> kResultLabels = [] {
+    std::array<std::string_view, kResultSlots> labels{};
+    for (const Control& control : kControls)
+        if (control.resultSlot > 0) labels.at(std::size_t(control.resultSlot - 1)) = control.name;
+    return labels;
+}();
 
-constexpr std::array<std::string_view, 6> kTabOrder{"Edit1", "Edit2", "Button1", "Edit3", kDiameterBoxName,
-                                                    "Button2"};
+constexpr std::size_t kFocusable = std::size_t(std::ranges::count_if(kControls, &Control::focusable));
+
+constexpr std::array<std::string_view, kFocusable> kTabOrder = [] {
+    std::array<std::string_view, kFocusable> order{};
+    for (const Control& control : kControls)
+        if (control.focusable()) order.at(std::size_t(control.tabOrder)) = control.name;
+    return order;
+}();
 
 constexpr std::array<InputCaptions, 5> kInputCaptions{{
     {"Edit1", "StaticText2", "StaticText17"},
@@ -131,15 +137,16 @@ constexpr std::array<InputCaptions, 5> kInputCaptions{{
 }};
 
 // Columns: StaticText9 "Арматура +1", StaticText10 "Арматура -1", StaticText23 "Арматура".
+// In slot order.
 constexpr std::array<ResultCaptions, kResultSlots> kResultCaptions{{
-    {"Label1", "", "StaticText1", ""},
-    {"Label2", "StaticText9", "StaticText5", "StaticText6"},
-    {"Label3", "StaticText9", "StaticText7", "StaticText16"},
-    {"Label4", "StaticText9", "StaticText8", "StaticText14"},
-    {"Label5", "StaticText10", "StaticText11", "StaticText13"},
-    {"Label6", "StaticText10", "StaticText12", "StaticText15"},
-    {"Label7", "StaticText23", "StaticText11", "StaticText13"},
-    {"Label8", "StaticText23", "StaticText12", "StaticText15"},
+    {"", "StaticText1", ""},
+    {"StaticText9", "StaticText5", "StaticText6"},
+    {"StaticText9", "StaticText7", "StaticText16"},
+    {"StaticText9", "StaticText8", "StaticText14"},
+    {"StaticText10", "StaticText11", "StaticText13"},
+    {"StaticText10", "StaticText12", "StaticText15"},
+    {"StaticText23", "StaticText11", "StaticText13"},
+    {"StaticText23", "StaticText12", "StaticText15"},
 }};
 
 

@@ -155,7 +155,13 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
             // The list moves its highlight itself; the key is sent to it here, so that the row it
             // lands on can be picked right after.
             m_movingThroughList = true;
-            QCoreApplication::sendEvent(view(), keyEvent);
+            if (!view()->currentIndex().isValid() && keyEvent->key() == Qt::Key_End) {
+                // With nothing highlighted Qt's list starts from its first row whatever the key;
+                // End goes to the last one, as in the native drop-down.
+                view()->setCurrentIndex(model()->index(count() - 1, modelColumn(), rootModelIndex()));
+            } else {
+                QCoreApplication::sendEvent(view(), keyEvent);
+            }
             m_movingThroughList = false;
             const QModelIndex highlighted = view()->currentIndex();
             if (!highlighted.isValid() || highlighted.row() == currentIndex()) return;

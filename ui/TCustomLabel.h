@@ -6,7 +6,8 @@
 
 // What the window's two kinds of caption share: a plain-text QLabel (so screen readers get its
 // text, and a change of text is announced) that never takes the focus, is painted opaque on the
-// window's background, and refits itself whenever its text, font or reading direction changes.
+// window's background, and refits itself whenever its text, font or reading direction changes (a
+// result excepted: the window fits those, as only it knows what lies around them).
 // Positions are never mirrored: under right-to-left reading a box that changes width keeps its
 // right edge, otherwise its left edge.
 //
@@ -28,8 +29,7 @@ public:
     // Hides QLabel::setText so that every change of text refits the box.
     void setText(const QString& text);
 
-    // Fits the box to the text; besides the refits on every change of text, font or direction, the
-    // window calls it once every control is in place, since what may hide a label is only known then.
+    // Fits the box to the text, on every change of text, font or direction.
     virtual void Fit() = 0;
 
 protected:

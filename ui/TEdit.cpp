@@ -1,7 +1,6 @@
 #include "TEdit.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -44,11 +43,6 @@ void TEdit::FollowTextLength() {
     } else {
         hints->setCursorFlashTime(g_userFlashTime);
     }
-}
-
-int TEdit::OwnHeight(const QFontMetrics& metrics) {
-    // Four pixels of frame and margin above and below the text, as the boxes were drawn.
-    return metrics.height() + 8;
 }
 
 void TEdit::changeEvent(QEvent* event) {

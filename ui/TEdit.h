@@ -10,9 +10,6 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    // The height a text box gives itself for its font: 21 pixels for a 13-pixel text, as drawn.
-    static int OwnHeight(const QFontMetrics& metrics);
-
     ~TEdit() override;
 
 signals:

@@ -74,8 +74,8 @@ TForm1::TForm1(QWidget* parent)
     StaticText21->raise();
     DescribeForScreenReaders();
 
-    // What hides a label is known only now that every control is in place.
-    for (TLabel* label : m_results) label->Fit();
+    // What hides a result is known only now that every control is in place.
+    m_presenter.FitResults();
 
     const std::span<const std::string_view> tabOrder = form::TabOrder();
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -101,19 +101,15 @@ void TForm1::make(const form::Control& control) {
     const QString text = FormText(control.text);
     const QRect box = ToQRect(form::ScaledRect(control.rect, m_textHeight));
     // Text boxes and the diameter box keep the height a box has for the font.
-    const QRect inputBox = ToQRect(form::ControlRect(control, m_textHeight, TEdit::OwnHeight(fontMetrics())));
+    const QRect inputBox = ToQRect(form::ControlRect(control, m_textHeight, form::TextBoxHeight(m_textHeight, dpi())));
     QWidget* made = nullptr;
     switch (control.kind) {
     case form::ControlKind::Label: {
         auto* label = new TLabel(this);
         label->setObjectName(name);
         label->setAutoSize(control.autoSize);
-        // A result never leaves the red frame: the inner edges of its left and right bars.
-        label->setBounds(form::ScaledEdge(form::FindControl("Shape2")->rect.right(), m_textHeight),
-                         form::ScaledEdge(form::FindControl("Shape4")->rect.left, m_textHeight));
         label->setDesignedGeometry(box);
         label->setText(text);
-        m_results.at(std::size_t(control.resultSlot - 1)) = label;
         return;
     }
     case form::ControlKind::Shape: {
@@ -165,6 +161,8 @@ void TForm1::make(const form::Control& control) {
 
 void TForm1::findControls() {
     // Each member names the control it points at, once.
+    for (int slot = 1; slot <= form::kResultSlots; ++slot)
+        m_results.at(std::size_t(slot - 1)) = child<TLabel>(form::ResultLabelName(slot));
 #define REBARCALC_FIND(member) member = child<std::remove_pointer_t<decltype(member)>>(#member)
     REBARCALC_FIND(Label1);
     REBARCALC_FIND(Label2);
@@ -234,20 +232,21 @@ void TForm1::DescribeForScreenReaders() {
     // A result is read out by its own text; its description says which column and row it is in,
     // from the captions a sighted user reads around it. Every caption is related to what it labels,
     // so that none is left over for a reader to take as the window's own description.
-    for (const form::ResultCaptions& result : form::ResultCaptionList()) {
-        auto* label = child<TLabel>(result.label);
+    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+        TLabel* label = m_results.at(std::size_t(slot - 1));
+        const form::ResultCaptions& result = form::ResultCaptionList()[std::size_t(slot - 1)];
         for (std::string_view caption : {result.column, result.row, result.unit})
             if (!caption.empty()) RelateCaption(child<TStaticText>(caption), {label});
+        label->setAccessibleDescription(FormText(form::ResultDescription(slot)));
     }
-    for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        m_results.at(std::size_t(slot - 1))->setAccessibleDescription(FormText(form::ResultDescription(slot)));
 }
+
+qreal TForm1::dpi() const { return screen() ? screen()->logicalDotsPerInchY() : form::Window().designDpi; }
 
 void TForm1::chooseFont() {
     QFont font(WindowFontFamily());
     font.setStyleStrategy(QFont::PreferDefault);
-    const qreal dpi = screen() ? screen()->logicalDotsPerInchY() : form::Window().designDpi;
-    font.setPixelSize(form::ScaledFontPixels(dpi));
+    font.setPixelSize(form::ScaledFontPixels(dpi()));
     setFont(font);
     m_textHeight = QFontMetrics(font).height();
 }
@@ -261,29 +260,61 @@ void TForm1::connectHandlers() {
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 }
 
-void TForm1::Edit1Click() { Edit1->setText(QString()); }
-
-void TForm1::Edit2Click() { Edit2->setText(QString()); }
-
-void TForm1::Edit3Click() { Edit3->setText(QString()); }
-
-void TForm1::ComboBox1Change() {
-    StaticText21->setText(QString::fromStdString(m_calc.SelectDiameter(ComboBox1->currentIndex())));
-    // A picked row is news for a screen reader user; an edit that picks none leaves the value as it was.
-    if (ComboBox1->currentIndex() >= 0)
-        AnnounceThroughFocus(StaticText22->text() + QLatin1Char(' ') + StaticText21->text());
+void TForm1::changeEvent(QEvent* event) {
+    runGuarded([this, event] {
+        QWidget::changeEvent(event);
+        // The controls have followed the change by now (Qt tells children first); the results can
+        // only be fitted around them, and not before the controls exist (the font is set first).
+        const bool refit = event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange;
+        if (refit && m_results.front()) m_presenter.FitResults();
+    });
 }
 
-void TForm1::Button1Click() {
-    const auto& labels = m_results;
-    m_calc.Calculate(Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
-                     [&labels](int slot, const std::string& text) {
-                         labels.at(std::size_t(slot - 1))->setText(QString::fromStdString(text));
-                     });
-    // A screen reader hears every result with its captions, in slot order, the moment they are shown.
-    QStringList spoken;
-    for (const TLabel* label : labels) spoken << label->accessibleDescription() + QLatin1Char(' ') + label->text();
-    AnnounceThroughFocus(spoken.join(QStringLiteral("; ")));
+void TForm1::Edit1Click() { m_presenter.Edit1Click(); }
+
+void TForm1::Edit2Click() { m_presenter.Edit2Click(); }
+
+void TForm1::Edit3Click() { m_presenter.Edit3Click(); }
+
+void TForm1::ComboBox1Change() { m_presenter.ComboBox1Change(); }
+
+void TForm1::Button1Click() { m_presenter.Button1Click(); }
+
+void TForm1::Button2Click() { m_presenter.Button2Click(); }
+
+std::string TForm1::Text(std::string_view control) const {
+    const QWidget* widget = child<QWidget>(control);
+    QString text;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        text = edit->text();
+    else if (const auto* comboBox = qobject_cast<const QComboBox*>(widget))
+        text = comboBox->currentText();
+    else if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    return text.toStdString();
 }
 
-void TForm1::Button2Click() { ShowMessageDialog(FormText(form::kAboutText)); }
+void TForm1::SetText(std::string_view control, std::string_view text) {
+    QWidget* widget = child<QWidget>(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(FormText(text));
+    else if (auto* label = qobject_cast<TCustomLabel*>(widget))
+        label->setText(FormText(text));
+}
+
+int TForm1::DiameterRow() const { return ComboBox1->currentIndex(); }
+
+form::Rect TForm1::Box(std::string_view control) const {
+    const QRect box = child<QWidget>(control)->geometry();
+    return {box.x(), box.y(), box.width(), box.height()};
+}
+
+int TForm1::TextWidth(std::string_view text) const { return TLabel::TextWidth(fontMetrics(), FormText(text)); }
+
+void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) {
+    child<TLabel>(label)->place(ToQRect(box), FormText(shown));
+}
+
+void TForm1::Announce(std::string_view text) { AnnounceThroughFocus(FormText(text)); }
+
+void TForm1::ShowMessage(std::string_view text) { ShowMessageDialog(FormText(text)); }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "calc/rebar_calc.h"
+#include "form/Presenter.h"
 #include "form/Window.h"
 
 class TButton;
@@ -15,9 +15,9 @@ class TShape;
 class TStaticText;
 
 // The program's one window: three length boxes, the diameter list, two buttons and the result area
-// in a fixed pixel layout, built from the window's toolkit-free description (form/). Handlers only
-// move texts between the controls and the calculation.
-class TForm1 : public QWidget {
+// in a fixed pixel layout, built from the window's toolkit-free description (form/). What its
+// handlers do is decided by form's presenter; the window only shows it on Qt's widgets.
+class TForm1 final : public QWidget, private form::View {
     Q_OBJECT
 
 public:
@@ -81,6 +81,9 @@ public:
     TStaticText* StaticText22;
     TStaticText* StaticText23;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Edit1Click();
     void Edit2Click();
@@ -89,6 +92,8 @@ private:
     void Button1Click();
     void Button2Click();
 
+    // The screen's density the font and the text boxes are sized for.
+    qreal dpi() const;
     void chooseFont();
     // Creates the control the description names, in its place for the running font.
     void make(const form::Control& control);
@@ -100,7 +105,19 @@ private:
     template <typename Control>
     Control* child(std::string_view name) const;
 
-    calc::TRebarCalc m_calc;
+    // form::View, on Qt's widgets.
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    int DiameterRow() const override;
+    form::Rect Box(std::string_view control) const override;
+    int TextWidth(std::string_view text) const override;
+    int TextHeight() const override { return m_textHeight; }
+    bool RightToLeft() const override { return layoutDirection() == Qt::RightToLeft; }
+    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
+    void Announce(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
+
+    form::Presenter m_presenter{*this};
     int m_textHeight = 0;
     // Result slot n is shown by m_results[n - 1].
     std::array<TLabel*, form::kResultSlots> m_results{};

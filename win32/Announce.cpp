@@ -8,8 +8,8 @@ namespace Announce {
 
 namespace {
 
-// NotificationKind_ActionCompleted and NotificationProcessing_ImportantMostRecent: a new press
-// of the button replaces an announcement not yet read.
+// NotificationKind_ActionCompleted and NotificationProcessing_ImportantMostRecent: a new
+// announcement replaces one not yet read.
 constexpr int kActionCompleted = 2;
 constexpr int kImportantMostRecent = 1;
 
@@ -52,7 +52,7 @@ bool Notify(HWND control, const std::wstring& text) {
     IUnknown* provider = nullptr;
     if (FAILED(automation.hostProvider(control, &provider)) || !provider) return false;
     const BSTR display = automation.allocateString(text.data(), UINT(text.size()));
-    const std::wstring_view activityId = L"rebarcalc.results";
+    const std::wstring_view activityId = L"rebarcalc.announcement";
     const BSTR activity = automation.allocateString(activityId.data(), UINT(activityId.size()));
     const HRESULT raised = automation.raiseNotification(provider, kActionCompleted, kImportantMostRecent,
                                                         display, activity);
@@ -64,7 +64,7 @@ bool Notify(HWND control, const std::wstring& text) {
 
 }  // namespace
 
-void Results(HWND window, const std::wstring& text) {
+void Say(HWND window, const std::wstring& text) {
     HWND focus = GetFocus();
     if (!focus || !IsChild(window, focus)) focus = window;
     if (!Notify(focus, text)) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, focus, OBJID_CLIENT, CHILDID_SELF);

@@ -8,6 +8,7 @@
 
 #include "Announce.h"
 #include "Application.h"
+#include "ControlId.h"
 #include "Dpi.h"
 #include "MessageDialog.h"
 #include "WideText.h"
@@ -22,10 +23,6 @@ constexpr wchar_t kClassName[] = L"TForm1";
 // The dialog frame: a caption with the close box only; no sizing border, no minimise or maximise.
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
-// What a result that had to slide keeps clear of the control beside it, so the number does not
-// read as part of a caption.
-constexpr int kClearance = 2;
-
 bool ReadsRightToLeft() {
     DWORD layout = 0;
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
@@ -63,10 +60,11 @@ std::vector<std::size_t> CreationOrder() {
         place(input.input);
         place(input.unit);
     }
-    for (const form::ResultCaptions& result : form::ResultCaptionList()) {
+    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+        const form::ResultCaptions& result = form::ResultCaptionList()[std::size_t(slot - 1)];
         place(result.column);
         place(result.row);
-        place(result.label);
+        place(form::ResultLabelName(slot));
         place(result.unit);
     }
     for (const form::Control& control : controls) place(control.name);
@@ -118,10 +116,10 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     if (!form) return DefWindowProcW(window, message, wParam, lParam);
     // A window that fails to make its controls is not made at all.
     const LRESULT onFailure = message == WM_CREATE ? -1 : 0;
-    return Guarded([&] { return form->Handle(message, wParam, lParam); }, onFailure);
+    return Guarded([&] { return form->OnMessage(message, wParam, lParam); }, onFailure);
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     switch (message) {
     case WM_CREATE:
@@ -141,11 +139,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     }
+    case WM_DRAWITEM:
+        DrawResult(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_SETCURSOR: {
         const HWND under = reinterpret_cast<HWND>(wParam);
-        const std::size_t index = std::size_t(GetDlgCtrlID(under) - kFirstId - 1);
-        if (LOWORD(lParam) == HTCLIENT && index < m_controls.size() && m_controls[index] == under &&
-            form::Controls()[index].handCursor) {
+        const auto found = std::find(m_controls.begin(), m_controls.end(), under);
+        if (LOWORD(lParam) == HTCLIENT && under && found != m_controls.end() &&
+            form::Controls()[std::size_t(found - m_controls.begin())].handCursor) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }
@@ -186,12 +187,13 @@ void TForm1::CreateControls() {
     const auto controls = form::Controls();
     m_rightToLeft = form::Window().rightToLeftReading && ReadsRightToLeft();
     m_controls.assign(controls.size(), nullptr);
+    m_shown.assign(controls.size(), std::wstring());
     // Right-to-left reading mirrors no position; only the texts read and align from the right.
     const DWORD readingOrder = m_rightToLeft ? WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR : 0;
     const DWORD staticAlign = m_rightToLeft ? SS_RIGHT : SS_LEFT;
     for (const std::size_t index : CreationOrder()) {
         const form::Control& control = controls[index];
-        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + int(index) + 1));
+        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name)));
         const wchar_t* windowClass = nullptr;
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = readingOrder;
@@ -199,6 +201,9 @@ void TForm1::CreateControls() {
         case form::ControlKind::Shape:
             continue;  // painted by the window
         case form::ControlKind::Label:
+            windowClass = L"STATIC";
+            style |= SS_OWNERDRAW | SS_NOPREFIX;
+            break;
         case form::ControlKind::StaticText:
             windowClass = L"STATIC";
             style |= staticAlign | SS_NOPREFIX | (control.singleBorder ? WS_BORDER : 0);
@@ -221,7 +226,6 @@ void TForm1::CreateControls() {
                                            m_window, id, m_instance, nullptr);
         if (!child) throw std::runtime_error("Cannot create window");
         m_controls[index] = child;
-        if (control.resultSlot >= 1) Labels.at(std::size_t(control.resultSlot - 1)) = child;
         if (control.name == "Edit1") Edit1 = child;
         if (control.name == "Edit2") Edit2 = child;
         if (control.name == "Edit3") Edit3 = child;
@@ -245,19 +249,16 @@ void TForm1::CreateControls() {
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
 }
 
-RECT TForm1::Scaled(const form::Rect& designed) const { return ToRect(form::ScaledRect(designed, m_textHeight)); }
-
-int TForm1::TextWidth(HWND control) const {
-    // Measured on the control's own surface, as it draws its text, with two pixels (at 96 dpi) for
-    // glyphs that run past their measured advance once hinted: Wine's stand-in for MS Sans Serif
-    // draws "Длина арматуры" two pixels wider than it measures it, and the static cuts it there.
-    const std::wstring text = WindowText(control);
-    const HDC dc = GetDC(control);
+int TForm1::MeasuredWidth(const std::wstring& text) const {
+    // Measured as the controls draw their text, with two pixels (at 96 dpi) for glyphs that run past
+    // their measured advance once hinted: Wine's stand-in for MS Sans Serif draws "Длина арматуры"
+    // two pixels wider than it measures it, and the static cuts it there.
+    const HDC dc = GetDC(m_window);
     const HGDIOBJ old = SelectObject(dc, m_font);
     RECT box{};
     DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(control, dc);
+    ReleaseDC(m_window, dc);
     return box.right + MulDiv(2, int(Dpi::OfWindow(m_window)), form::Window().designDpi);
 }
 
@@ -290,7 +291,7 @@ void TForm1::Layout(UINT dpi) {
         int listHeight = 0;
         if (control.kind == form::ControlKind::Edit) {
             // The text and the 3-D border above and below it, as a text box sizes itself.
-            ownHeight = m_textHeight + MulDiv(8, int(dpi), form::Window().designDpi);
+            ownHeight = form::TextBoxHeight(m_textHeight, dpi);
         } else if (control.kind == form::ControlKind::ComboBox) {
             // The box sets its own height from its font; the height it is given is the open list's.
             RECT field{};
@@ -308,9 +309,7 @@ void TForm1::Layout(UINT dpi) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind == form::ControlKind::StaticText) FitStatic(i);
     }
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind == form::ControlKind::Label) FitResult(i);
-    }
+    m_presenter.FitResults();
     if (previous) DeleteObject(previous);
 
     const RECT client{0, 0, form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight)};
@@ -323,7 +322,7 @@ void TForm1::FitStatic(std::size_t index) {
     const form::Control& control = form::Controls()[index];
     RECT box = m_boxes[index];
     if (control.autoSize) {
-        const int width = std::max(Width(box), TextWidth(m_controls[index]));
+        const int width = std::max(Width(box), MeasuredWidth(WindowText(m_controls[index])));
         if (m_rightToLeft)
             box.left = box.right - width;
         else
@@ -333,44 +332,6 @@ void TForm1::FitStatic(std::size_t index) {
     m_boxes[index] = box;
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm1::FitResult(std::size_t index) {
-    const auto controls = form::Controls();
-    const form::Control& control = controls[index];
-    const HWND label = m_controls[index];
-    const RECT designed = Scaled(control.rect);
-    const int top = designed.top;
-    const int height = control.autoSize ? m_textHeight : Height(designed);
-
-    // The free part of the row: the client area, narrowed by every other control or shape that
-    // shares the row (the red frame among them).
-    int roomLeft = 0;
-    int roomRight = form::ScaledClientWidth(m_textHeight);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (i == index || controls[i].kind == form::ControlKind::Label) continue;
-        const RECT& other = m_boxes[i];
-        if (other.bottom <= top || other.top >= top + height) continue;
-        if (other.right < designed.right) roomLeft = std::max(roomLeft, int(other.right) + kClearance);
-        if (other.left > designed.left) roomRight = std::min(roomRight, int(other.left) - kClearance);
-    }
-
-    const int needed = TextWidth(label);
-    const int width = control.autoSize ? needed : std::max(Width(designed), needed);
-    int left = m_rightToLeft ? designed.right - width : designed.left;
-    left = std::max(roomLeft, std::min(left, roomRight - width));
-    RECT box{left, top, left + width, top + height};
-    const bool cut = width > roomRight - roomLeft;
-    if (cut) {
-        box.left = roomLeft;
-        box.right = roomRight;
-    }
-    const LONG_PTR style = GetWindowLongPtrW(label, GWL_STYLE);
-    const LONG_PTR wanted = cut ? style | SS_ENDELLIPSIS : style & ~LONG_PTR(SS_ENDELLIPSIS);
-    if (wanted != style) SetWindowLongPtrW(label, GWL_STYLE, wanted);
-    m_boxes[index] = box;
-    SetWindowPos(label, nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(label, nullptr, TRUE);
 }
 
 void TForm1::Paint() {
@@ -478,38 +439,59 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
     });
 }
 
-void TForm1::Edit1Click() { SetWindowTextW(Edit1, L""); }
+void TForm1::Edit1Click() { m_presenter.Edit1Click(); }
 
-void TForm1::Edit2Click() { SetWindowTextW(Edit2, L""); }
+void TForm1::Edit2Click() { m_presenter.Edit2Click(); }
 
-void TForm1::Edit3Click() { SetWindowTextW(Edit3, L""); }
+void TForm1::Edit3Click() { m_presenter.Edit3Click(); }
 
-void TForm1::ComboBox1Change() {
-    SetWindowTextW(StaticText21, Widen(m_calc.SelectDiameter(m_diameters.ItemIndex())).c_str());
+void TForm1::ComboBox1Change() { m_presenter.ComboBox1Change(); }
+
+void TForm1::Button1Click() { m_presenter.Button1Click(); }
+
+void TForm1::Button2Click() { m_presenter.Button2Click(); }
+
+std::size_t TForm1::IndexOf(std::string_view name) const {
+    return std::size_t(form::FindControl(name) - form::Controls().data());
 }
 
-void TForm1::Button1Click() {
-    m_calc.Calculate(Narrow(WindowText(Edit1)), Narrow(WindowText(Edit2)), Narrow(WindowText(Edit3)),
-                     [this](int slot, const std::string& text) {
-                         const HWND label = Labels.at(std::size_t(slot - 1));
-                         SetWindowTextW(label, Widen(text).c_str());
-                         FitResult(IndexOf(label));
-                     });
-    AnnounceResults();
+std::string TForm1::Text(std::string_view control) const { return Narrow(WindowText(m_controls[IndexOf(control)])); }
+
+void TForm1::SetText(std::string_view control, std::string_view text) {
+    SetWindowTextW(m_controls[IndexOf(control)], Widen(text).c_str());
 }
 
-void TForm1::Button2Click() { ShowMessageDialog(m_window, Widen(form::kAboutText)); }
+int TForm1::DiameterRow() const { return m_diameters.ItemIndex(); }
 
-std::size_t TForm1::IndexOf(HWND control) const {
-    return std::size_t(std::find(m_controls.begin(), m_controls.end(), control) - m_controls.begin());
+form::Rect TForm1::Box(std::string_view control) const {
+    const RECT& box = m_boxes[IndexOf(control)];
+    return {box.left, box.top, Width(box), Height(box)};
 }
 
-void TForm1::AnnounceResults() {
-    // Each result after the captions a sighted user reads around it, in slot order.
-    std::wstring summary;
-    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-        if (!summary.empty()) summary += L"; ";
-        summary += Widen(form::ResultDescription(slot)) + L": " + WindowText(Labels.at(std::size_t(slot - 1)));
-    }
-    Announce::Results(m_window, summary);
+int TForm1::TextWidth(std::string_view text) const { return MeasuredWidth(Widen(text)); }
+
+void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) {
+    const std::size_t index = IndexOf(label);
+    m_boxes[index] = ToRect(box);
+    m_shown[index] = Widen(shown);
+    SetWindowPos(m_controls[index], nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_controls[index], nullptr, TRUE);
 }
+
+void TForm1::DrawResult(const DRAWITEMSTRUCT& item) {
+    const auto found = std::find(m_controls.begin(), m_controls.end(), item.hwndItem);
+    if (found == m_controls.end()) return;
+    const std::wstring& shown = m_shown[std::size_t(found - m_controls.begin())];
+    RECT box = item.rcItem;
+    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+    const HGDIOBJ old = SelectObject(item.hDC, m_font);
+    const UINT reading = m_rightToLeft ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
+    DrawTextW(item.hDC, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
+    SelectObject(item.hDC, old);
+}
+
+void TForm1::Announce(std::string_view text) { ::Announce::Say(m_window, Widen(text)); }
+
+void TForm1::ShowMessage(std::string_view text) { ShowMessageDialog(m_window, Widen(text)); }

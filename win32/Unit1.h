@@ -2,20 +2,19 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "calc/rebar_calc.h"
+#include "form/Presenter.h"
 #include "form/Window.h"
 
 #include "TComboBox.h"
 
 // The program's one window, made of the platform's own controls: EDIT boxes, the drop-down
 // COMBOBOX, BUTTONs and STATIC texts (the results too, so that screen readers read them), with the
-// red frame and the rules painted beneath them. Handlers only move texts between the controls and
-// the calculation.
-class TForm1 {
+// red frame and the rules painted beneath them. What its handlers do is decided by form's presenter;
+// the window only shows it on Windows' controls.
+class TForm1 final : private form::View {
 public:
     // Registers the window class; creates the window and its controls hidden.
     static TForm1* Create(HINSTANCE instance);
@@ -25,10 +24,7 @@ public:
     // handled and must not be dispatched.
     bool PreTranslate(MSG& message);
 
-    // Control handles by their designed name ("Edit1"); the id of each control is its designed
-    // creation number plus kFirstId.
-    static constexpr int kFirstId = 1000;
-
+    // Control handles by their designed name ("Edit1"); each control's id is ControlId(name).
     HWND Edit1 = nullptr;
     HWND Edit2 = nullptr;
     HWND Edit3 = nullptr;
@@ -36,7 +32,6 @@ public:
     HWND Button2 = nullptr;
     HWND ComboBox1 = nullptr;
     HWND StaticText21 = nullptr;
-    std::array<HWND, 8> Labels{};  // Label1 to Label8, result slots 1 to 8
 
 private:
     explicit TForm1(HINSTANCE instance) : m_instance(instance) {}
@@ -51,7 +46,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void Command(int id, int code);
     void Paint();
@@ -60,15 +55,24 @@ private:
     // Font and every rectangle for `dpi`: the font height scales with the density, then every edge
     // with the measured height of "0" over the designed 13.
     void Layout(UINT dpi);
-    RECT Scaled(const form::Rect& designed) const;
-    std::size_t IndexOf(HWND control) const;
-    int TextWidth(HWND control) const;
-    // A result label as wide as its text from its designed left edge; where that would run under a
-    // neighbour it slides into the free part of its row, and only a text longer than the whole free
-    // part is cut, visibly, with an ellipsis. The control's text stays whole.
-    void FitResult(std::size_t index);
+    std::size_t IndexOf(std::string_view name) const;
+    int MeasuredWidth(const std::wstring& text) const;
     void FitStatic(std::size_t index);
-    void AnnounceResults();
+    // Results paint what the presenter fitted into their box; their window text stays whole, for
+    // screen readers and for reading back.
+    void DrawResult(const DRAWITEMSTRUCT& item);
+
+    // form::View, on Windows' controls.
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    int DiameterRow() const override;
+    form::Rect Box(std::string_view control) const override;
+    int TextWidth(std::string_view text) const override;
+    int TextHeight() const override { return m_textHeight; }
+    bool RightToLeft() const override { return m_rightToLeft; }
+    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
+    void Announce(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
 
     HINSTANCE m_instance;
     HWND m_window = nullptr;
@@ -76,8 +80,9 @@ private:
     int m_textHeight = 13;
     bool m_rightToLeft = false;
     HWND m_lastFocus = nullptr;
-    std::vector<HWND> m_controls;  // in designed order, nullptr for the painted shapes
-    std::vector<RECT> m_boxes;     // scaled designed boxes, in designed order
+    std::vector<HWND> m_controls;       // in designed order, nullptr for the painted shapes
+    std::vector<RECT> m_boxes;          // where each control lies now, in designed order
+    std::vector<std::wstring> m_shown;  // what each result label paints, in designed order
     TComboBox m_diameters;
-    calc::TRebarCalc m_calc;
+    form::Presenter m_presenter{*this};
 };

@@ -23,6 +23,83 @@ const Control& Named(std::string_view name) {
 bool OverlapVertically(const Rect& a, const Rect& b) { return a.top < b.bottom() && b.top < a.bottom(); }
 bool OverlapHorizontally(const Rect& a, const Rect& b) { return a.left < b.right() && b.left < a.right(); }
 
+// The window as drawn, pinned here once: every control in creation order, its box in client pixels
+// at a text height of 13, its text, its place in the focus order and whether it sizes itself to its
+// text. The window tests compare the real windows with the description, so this is where a change
+// of the layout is noticed.
+struct Drawn {
+    std::string_view name;
+    ControlKind kind;
+    Rect rect;
+    std::string_view text;
+    int tabOrder;
+    bool autoSize;
+};
+
+constexpr Drawn kDrawn[] = {
+    {"Label1", ControlKind::Label, {296, 80, 6, 13}, "0", -1, true},
+    {"Label2", ControlKind::Label, {296, 104, 6, 13}, "0", -1, true},
+    {"Label3", ControlKind::Label, {296, 128, 6, 13}, "0", -1, true},
+    {"Label4", ControlKind::Label, {296, 152, 6, 13}, "0", -1, true},
+    {"Label5", ControlKind::Label, {488, 104, 6, 13}, "0", -1, true},
+    {"Label6", ControlKind::Label, {488, 152, 6, 13}, "0", -1, true},
+    {"Shape1", ControlKind::Shape, {0, 0, 641, 9}, "", -1, false},
+    {"Shape2", ControlKind::Shape, {0, 0, 9, 185}, "", -1, false},
+    {"Shape3", ControlKind::Shape, {0, 176, 641, 9}, "", -1, false},
+    {"Shape4", ControlKind::Shape, {632, 0, 9, 177}, "", -1, false},
+    {"Label7", ControlKind::Label, {568, 102, 41, 17}, "0", -1, false},
+    {"Label8", ControlKind::Label, {568, 152, 41, 17}, "0", -1, false},
+    {"Shape5", ControlKind::Shape, {384, 56, 1, 113}, "", -1, false},
+    {"Shape6", ControlKind::Shape, {561, 56, 1, 113}, "", -1, false},
+    {"Shape7", ControlKind::Shape, {224, 72, 401, 1}, "", -1, false},
+    {"Edit1", ControlKind::Edit, {112, 16, 81, 21}, "Длина арм.", 0, false},
+    {"Edit2", ControlKind::Edit, {112, 48, 81, 21}, "Длина кладк.", 1, false},
+    {"Button1", ControlKind::Button, {224, 16, 65, 33}, "Посчитать", 2, false},
+    {"Edit3", ControlKind::Edit, {112, 76, 81, 21}, "Шаг", 3, false},
+    {"StaticText1", ControlKind::StaticText, {216, 78, 44, 17}, "Дк/Шаг", -1, true},
+    {"StaticText2", ControlKind::StaticText, {16, 16, 90, 17}, "Длина арматуры", -1, true},
+    {"StaticText3", ControlKind::StaticText, {16, 48, 76, 17}, "Длина кладки", -1, true},
+    {"StaticText4", ControlKind::StaticText, {16, 78, 77, 17}, "Шаг арматуры", -1, true},
+    {"StaticText5", ControlKind::StaticText, {216, 102, 75, 17}, "Кол-во армат.", -1, true},
+    {"StaticText6", ControlKind::StaticText, {352, 102, 20, 17}, "шт.", -1, true},
+    {"ComboBox1", ControlKind::ComboBox, {56, 120, 105, 21}, "Диаметр арм.", 4, false},
+    {"StaticText7", ControlKind::StaticText, {216, 126, 63, 17}, "Вес 1 прута", -1, true},
+    {"StaticText8", ControlKind::StaticText, {216, 150, 76, 17}, "Вес всей арм.", -1, true},
+    {"StaticText9", ControlKind::StaticText, {248, 55, 68, 17}, "Арматура +1", -1, true},
+    {"StaticText10", ControlKind::StaticText, {448, 55, 65, 17}, "Арматура -1", -1, true},
+    {"StaticText11", ControlKind::StaticText, {400, 102, 75, 17}, "Кол-во армат.", -1, true},
+    {"StaticText12", ControlKind::StaticText, {400, 150, 76, 17}, "Вес всей арм.", -1, true},
+    {"StaticText13", ControlKind::StaticText, {536, 102, 20, 17}, "шт.", -1, true},
+    {"StaticText14", ControlKind::StaticText, {352, 150, 15, 17}, "кг", -1, true},
+    {"StaticText15", ControlKind::StaticText, {536, 150, 15, 17}, "кг", -1, true},
+    {"Button2", ControlKind::Button, {552, 8, 81, 25}, "О программе", 5, false},
+    {"StaticText16", ControlKind::StaticText, {352, 126, 15, 17}, "кг", -1, true},
+    {"StaticText17", ControlKind::StaticText, {192, 16, 20, 17}, "мм", -1, true},
+    {"StaticText18", ControlKind::StaticText, {192, 48, 20, 17}, "мм", -1, true},
+    {"StaticText19", ControlKind::StaticText, {192, 78, 20, 17}, "мм", -1, true},
+    {"StaticText20", ControlKind::StaticText, {24, 122, 20, 17}, "AIII", -1, true},
+    {"StaticText21", ControlKind::StaticText, {88, 152, 57, 17}, "", -1, false},
+    {"StaticText22", ControlKind::StaticText, {24, 152, 55, 17}, "Вес 1 п.м.", -1, true},
+    {"StaticText23", ControlKind::StaticText, {568, 55, 53, 17}, "Арматура", -1, true},
+};
+
+TEST(Controls, AreTheFortyFourAsDrawn) {
+    ASSERT_EQ(Controls().size(), std::size(kDrawn));
+    for (std::size_t i = 0; i < std::size(kDrawn); ++i) {
+        const Drawn& drawn = kDrawn[i];
+        const Control& control = Controls()[i];
+        SCOPED_TRACE(std::string(drawn.name));
+        EXPECT_EQ(control.name, drawn.name);
+        EXPECT_EQ(control.kind, drawn.kind);
+        EXPECT_EQ(control.rect, drawn.rect);
+        EXPECT_EQ(control.text, drawn.text);
+        EXPECT_EQ(control.tabOrder, drawn.tabOrder);
+        if (control.kind == ControlKind::Label || control.kind == ControlKind::StaticText) {
+            EXPECT_EQ(control.autoSize, drawn.autoSize);
+        }
+    }
+}
+
 TEST(Controls, AreFortyFourNamedByKindAndNumberInCreationOrder) {
     ASSERT_EQ(Controls().size(), std::size_t(kControlCount));
     const std::map<ControlKind, std::string> prefixes{
@@ -97,22 +174,23 @@ TEST(Captions, EveryCaptionLabelsSomethingAndEveryInputIsLabelled) {
         EXPECT_TRUE(OverlapVertically(unit.rect, box.rect)) << unit.name;
     }
     ASSERT_EQ(ResultCaptionList().size(), std::size_t(kResultSlots));
-    for (const ResultCaptions& result : ResultCaptionList()) {
-        const Control& label = Named(result.label);
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& result = ResultCaptionList()[std::size_t(slot - 1)];
+        const Control& label = Named(ResultLabelName(slot));
         const Control& row = Named(result.row);
         used.insert(row.name);
-        EXPECT_LE(row.rect.right(), label.rect.left) << result.label;
-        EXPECT_TRUE(OverlapVertically(row.rect, label.rect)) << result.label;
+        EXPECT_LE(row.rect.right(), label.rect.left) << label.name;
+        EXPECT_TRUE(OverlapVertically(row.rect, label.rect)) << label.name;
         if (!result.column.empty()) {
             const Control& column = Named(result.column);
             used.insert(column.name);
-            EXPECT_LE(column.rect.bottom(), label.rect.top) << result.label;
-            EXPECT_TRUE(OverlapHorizontally(column.rect, label.rect)) << result.label;
+            EXPECT_LE(column.rect.bottom(), label.rect.top) << label.name;
+            EXPECT_TRUE(OverlapHorizontally(column.rect, label.rect)) << label.name;
         }
         if (!result.unit.empty()) {
             const Control& unit = Named(result.unit);
             used.insert(unit.name);
-            EXPECT_TRUE(OverlapVertically(unit.rect, label.rect)) << result.label;
+            EXPECT_TRUE(OverlapVertically(unit.rect, label.rect)) << label.name;
         }
     }
     for (const Control& control : Controls()) {
@@ -133,7 +211,6 @@ TEST(Results, SlotNIsShownInLabelN) {
         EXPECT_EQ(ResultLabelName(slot), name);
         EXPECT_EQ(Named(name).resultSlot, slot);
         EXPECT_EQ(Named(name).text, "0");
-        EXPECT_EQ(ResultCaptionList()[std::size_t(slot - 1)].label, name);
     }
     EXPECT_THROW(ResultLabelName(0), std::out_of_range);
     EXPECT_THROW(ResultLabelName(9), std::out_of_range);
@@ -185,12 +262,10 @@ TEST(Controls, CarryTheDesignedTextsAndSettings) {
 TEST(Window, HasTheDesignedSettings) {
     const WindowSettings& window = Window();
     EXPECT_EQ(window.name, "Form1");
-    EXPECT_EQ(window.caption, kTitle);
     EXPECT_EQ(window.left, 218);
     EXPECT_EQ(window.top, 102);
     EXPECT_EQ(window.font.name, "MS Sans Serif");
     EXPECT_EQ(window.font.pixels, 11);
-    EXPECT_EQ(window.background, Colour(SystemColour::ButtonHighlight));
 }
 
 TEST(DiameterRows, AreTheFourteenDiametersInListOrder) {

@@ -3,10 +3,11 @@
 // second program (or a screen reader) sees them. One run goes through the whole table of cases,
 // because each start of Wine costs seconds.
 //
-//   window_driver.exe PATH\rebarcalc.exe                      run every case
+//   window_driver.exe PATH\rebarcalc.exe                      run the window's own cases
+//   window_driver.exe PATH\rebarcalc.exe --scenarios          run the shared scenarios, one start each
+//   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
-//   window_driver.exe PATH\rebarcalc.exe --comma              numbers under a comma locale
 //
 // Prints one line per check and exits with 1 when any failed.
 #include <windows.h>
@@ -26,14 +27,15 @@
 #include <thread>
 #include <vector>
 
+#include "ControlId.h"
+#include "Scenarios.h"
+#include "calc/decimal_separator.h"
 #include "form/Density.h"
 #include "form/Texts.h"
 #include "form/Window.h"
 
 namespace {
 
-// The program numbers each control's window after its place in the description.
-constexpr int kFirstId = 1000;
 constexpr auto kPatience = std::chrono::seconds(10);
 
 int g_failures = 0;
@@ -134,7 +136,7 @@ void MouseButton(DWORD flags) {
     SendInput(1, &input, sizeof input);
 }
 
-void ClickAt(POINT screen) {
+void MoveTo(POINT screen) {
     // Moved there first, as a hand moves the mouse: a list that tracks the mouse sees it arrive.
     INPUT move{};
     move.type = INPUT_MOUSE;
@@ -148,8 +150,21 @@ void ClickAt(POINT screen) {
         return at.x == screen.x && at.y == screen.y;
     }, std::chrono::seconds(1));
     SetCursorPos(screen.x, screen.y);
+}
+
+void ClickAt(POINT screen) {
+    MoveTo(screen);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+// One notch of the wheel towards the user.
+void WheelDown() {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = DWORD(-WHEEL_DELTA);
+    SendInput(1, &input, sizeof input);
 }
 
 void Click(HWND window) {
@@ -173,7 +188,7 @@ public:
         // The window may be found before its controls exist; it is ready once it is shown.
         WaitFor([&] {
             m_form = Popup(L"TForm1");
-            return m_form && GetDlgItem(m_form, IdOf(form::kMassPerMetreName));
+            return m_form && GetDlgItem(m_form, ControlId(form::kMassPerMetreName));
         });
         m_startup = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     }
@@ -181,7 +196,10 @@ public:
     ~Program() {
         if (m_form && IsWindow(m_form)) PostMessageW(m_form, WM_CLOSE, 0, 0);
         if (m_process.hProcess) {
-            if (WaitForSingleObject(m_process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 2);
+            // Once its window is gone the program is done with the screen, and the next start need
+            // not wait the seconds Wine takes to tear a process down; one whose window stays is stopped.
+            const bool closed = WaitFor([&] { return !m_form || !IsWindow(m_form); });
+            if (!closed && WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 2);
             CloseHandle(m_process.hThread);
             CloseHandle(m_process.hProcess);
         }
@@ -193,10 +211,7 @@ public:
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
 
-    static int IdOf(std::string_view name) {
-        return kFirstId + int(form::FindControl(name) - form::Controls().data()) + 1;
-    }
-    HWND operator[](std::string_view name) const { return GetDlgItem(m_form, IdOf(name)); }
+    HWND operator[](std::string_view name) const { return GetDlgItem(m_form, ControlId(name)); }
 
     HWND Focus() const {
         GUITHREADINFO info{};
@@ -255,7 +270,14 @@ public:
 
     void Activate() const {
         SetForegroundWindow(m_form);
-        WaitFor([&] { return GetForegroundWindow() == m_form; }, std::chrono::seconds(3));
+        if (WaitFor([&] { return GetForegroundWindow() == m_form; }, std::chrono::milliseconds(500))) return;
+        // Wine can refuse the request (seen after another program of the run showed a message
+        // box); a click on the caption brings the window forward as a user's would.
+        RECT frame{};
+        GetWindowRect(m_form, &frame);
+        ClickAt({(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+        if (!WaitFor([&] { return GetForegroundWindow() == m_form; }, std::chrono::seconds(3)))
+            std::printf("note: the window did not come to the front; %s is there\n", NameOf(GetForegroundWindow()).c_str());
     }
 
 private:
@@ -339,12 +361,6 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
               "it holds \"" + Shown(TextOf(program[box])) + "\"; the focus is on " + program.NameOf(program.Focus()));
 }
 
-// After «Посчитать»: a failure box, if one came up instead of the results, is named with its text.
-void ExpectResult(const Program& program, std::string_view label, std::wstring_view expected, const std::string& what) {
-    HWND box = nullptr;
-    WaitFor([&] { return TextOf(program[label]) == expected || (box = program.Popup()) != nullptr; });
-    ExpectText(program[label], expected, box ? what + " (a box came up instead: " + Shown(TextOf(box)) + ")" : what);
-}
 
 // ---- The cases ------------------------------------------------------------------------------
 
@@ -448,37 +464,51 @@ void LateActivation(const Program& program) {
     ExpectText(program["Edit2"], L"1234", "an activation that comes after a click leaves the focus where the click put it");
 }
 
-void WorkedExample(const Program& program) {
-    ClickAndType(program, "Edit1", L"6000");
-    ClickAndType(program, "Edit2", L"3000");
-    ClickAndType(program, "Edit3", L"200");
-    // Pick 12 with the mouse in the open list.
+// Opens the diameter list with a click on its arrow and clicks the row, turning the wheel first
+// where the row lies below the ones the list shows.
+void PickRow(const Program& program, std::string_view text) {
     const HWND combo = program[form::kDiameterBoxName];
     RECT box{};
     GetWindowRect(combo, &box);
     ClickAt({box.right - 8, (box.top + box.bottom) / 2});
     HWND list = nullptr;
     WaitFor([&] { return (list = program.Popup(L"ComboLBox")) != nullptr; });
-    Check(list != nullptr, "the diameter list opens");
+    Check(list != nullptr, "the diameter list opens to pick " + std::string(text));
+    if (!list) return;
     // The list takes the mouse once it is shown; a click meanwhile would close it unpicked.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (list) {
-        const int row = 3;  // "12"
-        const auto top = int(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-        const auto height = int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
-        RECT listBox{};
-        GetWindowRect(list, &listBox);
-        ClickAt({(listBox.left + listBox.right) / 2, listBox.top + 1 + (row - top) * height + height / 2});
+    const auto rows = form::DiameterRows();
+    const int row = int(std::find(rows.begin(), rows.end(), text) - rows.begin());
+    const auto height = int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT listBox{};
+    GetWindowRect(list, &listBox);
+    const int shown = std::max(1, int(listBox.bottom - listBox.top - 2) / std::max(1, height));
+    const auto top = [&] { return int(SendMessageW(list, LB_GETTOPINDEX, 0, 0)); };
+    MoveTo({(listBox.left + listBox.right) / 2, (listBox.top + listBox.bottom) / 2});
+    for (int turn = 0; turn < 2 * int(rows.size()) && row >= top() + shown; ++turn) {
+        const int before = top();
+        WheelDown();
+        WaitFor([&] { return top() != before; }, std::chrono::seconds(1));
     }
-    ExpectText(program[form::kMassPerMetreName], L"0.888", "picking 12 shows its mass per metre");
-    ExpectText(program.ComboEdit(), L"12", "the picked row's text is in the box");
-    Click(program["Button1"]);
-    const wchar_t* expected[] = {L"15", L"16", L"5.328", L"85.248", L"14", L"74.592", L"15", L"79.92"};
-    for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        ExpectResult(program, form::ResultLabelName(slot), expected[slot - 1],
-                     "worked example: " + std::string(form::ResultLabelName(slot)));
+    Check(row < top() + shown, "the wheel brings row " + std::string(text) + " into the list");
+    // Clicked in the middle of the row as the list itself lays it out.
+    RECT item{};
+    SendMessageW(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+    ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    WaitFor([&] { return !IsWindowVisible(list); });
+    // Away from where the list opens, so that a list opened later does not follow the pointer.
+    MoveTo({2, 2});
+    Check(SendMessageW(combo, CB_GETCURSEL, 0, 0) == row, "the click picks row " + std::string(text));
+}
 
-    // Enter on the focused button clicks it; Enter in a box clicks nothing.
+// Enter on the focused button clicks it; Enter in a box clicks nothing.
+void EnterOnButtons(const Program& program) {
+    ClickAndType(program, "Edit1", L"6000");
+    ClickAndType(program, "Edit2", L"3000");
+    ClickAndType(program, "Edit3", L"200");
+    Click(program["Button1"]);
+    ExpectText(program["Label1"], L"15", "Посчитать clicked calculates");
     Click(program["Edit3"]);
     Type(L"300");
     Press(VK_RETURN);
@@ -498,30 +528,6 @@ std::wstring DecimalSeparator() {
     return separator;
 }
 
-void PickTwelve(const Program& program) {
-    Click(program.ComboEdit());
-    WaitFor([&] { return program.Focus() == program.ComboEdit(); });
-    Press(VK_HOME), Press(VK_END, {VK_SHIFT}), Type(L"2"), Press(VK_HOME), Press(VK_END, {VK_SHIFT}), Type(L"12");
-}
-
-// Under a locale whose decimal separator is a comma (Wine takes the locale from LANG), the program
-// writes every number with it: the regional setting is read when the program starts.
-int CommaLocale(const std::wstring& path) {
-    Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Utf8(DecimalSeparator()));
-    Program program(path);
-    Check(program.Started(), "the window is shown");
-    if (!program.Started()) return 1;
-    program.Activate();
-    ClickAndType(program, "Edit1", L"6000");
-    ClickAndType(program, "Edit2", L"3000");
-    ClickAndType(program, "Edit3", L"200");
-    PickTwelve(program);
-    ExpectText(program[form::kMassPerMetreName], L"0,888", "the mass per metre with a comma");
-    Click(program["Button1"]);
-    ExpectResult(program, "Label3", L"5,328", "the weight of one bar with a comma");
-    ExpectResult(program, "Label8", L"79,92", "the total with a comma");
-    return 0;
-}
 
 // A click on a control of a window in the background both brings the window forward and works
 // the control, as it does on Windows: the first click on «Посчитать» calculates.
@@ -565,147 +571,177 @@ void Announcement(const Program& program) {
     UnhookWinEvent(hook);
 }
 
-struct FailureCase {
-    const wchar_t* barLength;
-    const wchar_t* masonryLength;
-    const wchar_t* spacing;
-    const char* message;  // as the box shows it
-};
-
-void FailureBoxes(const Program& program) {
-    const FailureCase cases[] = {
-        {L"", L"3000", L"200", "'' is not a valid integer value."},
-        {L"6000", L"3000", L"1.5", "'1.5' is not a valid integer value."},
-        {L"6000", L"1000", L"0", "Floating point division by zero."},
-        {L"6000", L"0", L"0", "Invalid floating point operation."},
-    };
-    std::vector<std::wstring> before;
-    for (int slot = 1; slot <= form::kResultSlots; ++slot) before.push_back(TextOf(program[form::ResultLabelName(slot)]));
-    for (const FailureCase& failure : cases) {
-        ClickAndType(program, "Edit1", failure.barLength);
-        ClickAndType(program, "Edit2", failure.masonryLength);
-        ClickAndType(program, "Edit3", failure.spacing);
-        Click(program["Button1"]);
-        HWND box = nullptr;
-        WaitFor([&] { return (box = program.Popup()) != nullptr; });
-        const std::string what = std::string("failure box for ") + failure.message;
-        if (!box) {
-            Check(false, what + " appears");
-            continue;
-        }
-        const BoxContents contents = ReadBox(box);
-        Check(contents.message == Wide(failure.message), what + ": its text", Shown(contents.message));
-        Check(contents.caption == Wide(form::kTitle), what + ": the title as caption", Shown(contents.caption));
-        Check(contents.icon && contents.buttons.size() == 1, what + ": the stop icon and one button");
-        Check(!IsWindowEnabled(program.Form()), what + ": the main window is disabled meanwhile");
-        program.WaitForFocusIn(box);
-        Press(VK_RETURN);
-        Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }), what + ": Enter dismisses it");
-        WaitFor([&] { return IsWindowEnabled(program.Form()) != FALSE; });
-        std::string shown;
-        bool kept = true;
-        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-            const std::wstring text = TextOf(program[form::ResultLabelName(slot)]);
-            kept = kept && text == before[std::size_t(slot - 1)];
-            shown += Shown(text) + " ";
-        }
-        Check(kept, what + ": the results stay", shown);
-    }
-}
-
-void AboutDialog(const Program& program) {
+// The About dialog's own keys (its text and Ctrl+C are in the shared scenarios): one OK and no
+// icon; Ctrl+Shift+C copies nothing, Esc closes it.
+void AboutDialogKeys(const Program& program) {
     Click(program["Button2"]);
     HWND dialog = nullptr;
     WaitFor([&] { return (dialog = program.Popup()) != nullptr; });
     Check(dialog != nullptr, "О программе opens the message dialog");
     if (!dialog) return;
     const BoxContents contents = ReadBox(dialog);
-    Check(contents.caption == Wide(form::kTitle), "the dialog's caption is the title", Shown(contents.caption));
-    Check(contents.message == Wide(form::kAboutText), "the dialog shows the About text", Shown(contents.message));
     Check(contents.buttons == std::vector<std::wstring>{Wide(form::kOk)} && !contents.icon, "one OK button and no icon");
-    Check(!IsWindowEnabled(program.Form()), "the dialog is modal");
-
-    PutOnClipboard(L"before");
     program.WaitForFocusIn(dialog);
-    Press('C', {VK_CONTROL});
-    const std::wstring expected = Wide(form::ClipboardText(form::kTitle, form::kAboutText, form::kOk));
-    std::optional<std::wstring> copied;
-    WaitFor([&] { return (copied = ClipboardText()) == expected; });
-    Check(copied == expected, "Ctrl+C copies the dialog as text",
-          (copied ? Shown(*copied) : "nothing") + (copied == expected ? "" : " foreground " + Utf8(ClassOf(GetForegroundWindow())) +
-                                                   " " + Utf8(TextOf(GetForegroundWindow())) + " focus " + Utf8(ClassOf(program.Focus()))));
+    PutOnClipboard(L"before");
     Press('C', {VK_CONTROL, VK_SHIFT});  // not Ctrl alone: copies nothing
-    PutOnClipboard(L"after");
     Press(VK_ESCAPE);
     Check(WaitFor([&] { return !IsWindow(dialog); }), "Esc closes the dialog");
-    Check(ClipboardText() == std::optional<std::wstring>(L"after"), "Ctrl+Shift+C copies nothing");
-
-    Click(program["Button2"]);
-    WaitFor([&] { return (dialog = program.Popup()) != nullptr; });
-    program.WaitForFocusIn(dialog);
-    Press(VK_RETURN);
-    Check(dialog && WaitFor([&] { return !IsWindow(dialog); }), "Enter closes the dialog");
+    Check(ClipboardText() == std::optional<std::wstring>(L"before"), "Ctrl+Shift+C copies nothing");
     WaitFor([&] { return IsWindowEnabled(program.Form()) != FALSE; });
 }
 
-// One step of the diameter box: keys pressed, then the box's text, selection and row, and what
-// the mass per metre then shows.
-struct ComboStep {
-    const char* what;
-    std::function<void()> keys;
-    const wchar_t* text;
-    Selection selection;
-    int row;
-    const wchar_t* massPerMetre;
+// ---- The shared scenarios -------------------------------------------------------------------
+
+// What the boxes the program opened said, in order.
+struct SeenBoxes {
+    std::vector<std::string> failures;
+    std::vector<std::string> messages;
+    std::vector<std::string> copied;
 };
 
-constexpr Selection kUnchecked{-1, -1};
-constexpr int kAnyRow = -2;
+// A box the program opened: read, copied with Ctrl+C where it is the message dialog, dismissed
+// with Enter.
+void TakeBox(const Program& program, HWND box, SeenBoxes& seen) {
+    const BoxContents contents = ReadBox(box);
+    const std::string what = "the box \"" + Shown(contents.message) + "\"";
+    Check(contents.caption == Wide(form::kTitle), what + " is captioned with the title", Shown(contents.caption));
+    Check(contents.buttons.size() == 1, what + " has one button");
+    Check(!IsWindowEnabled(program.Form()), what + " keeps the main window disabled while it is open");
+    program.WaitForFocusIn(box);
+    if (contents.icon) {
+        seen.failures.push_back(Utf8(contents.message));
+    } else {
+        seen.messages.push_back(Utf8(contents.message));
+        PutOnClipboard(L"");
+        Press('C', {VK_CONTROL});
+        std::optional<std::wstring> copied;
+        WaitFor([&] { return (copied = ClipboardText()) && !copied->empty(); }, std::chrono::seconds(3));
+        seen.copied.push_back(Utf8(copied.value_or(L"")));
+    }
+    Press(VK_RETURN);
+    Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }), what + ": Enter dismisses it");
+    WaitFor([&] { return IsWindowEnabled(program.Form()) != FALSE; });
+}
 
-void SelectAllInBox() { Press(VK_HOME), Press(VK_END, {VK_SHIFT}); }
+// A click on a button, then whatever it brings: «Посчитать» announces its results (a name change
+// on the focused button under Wine) or opens a failure box; «О программе» opens the dialog.
+void PressButton(const Program& program, std::string_view button, SeenBoxes& seen) {
+    g_announcedBy = nullptr;
+    Click(program[button]);
+    HWND box = nullptr;
+    WaitFor([&] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        return (box = program.Popup()) != nullptr || g_announcedBy == program["Button1"];
+    });
+    if (box) TakeBox(program, box, seen);
+}
 
-void DiameterBox(const Program& program) {
+void Act(const Program& program, const scenarios::Step& step, SeenBoxes& seen) {
+    using scenarios::Action;
+    switch (step.action) {
+    case Action::Enter:
+        ClickAndType(program, step.control, Wide(step.text));
+        break;
+    case Action::Click:
+        Click(program[step.control]);
+        WaitFor([&] { return program.Focus() == program[step.control] && TextOf(program[step.control]).empty(); });
+        break;
+    case Action::Press:
+        PressButton(program, step.control, seen);
+        break;
+    case Action::Pick:
+        PickRow(program, step.text);
+        break;
+    case Action::FocusDiameter:
+        Click(program.ComboEdit());
+        WaitFor([&] { return program.Focus() == program.ComboEdit(); });
+        break;
+    case Action::SelectAll:
+        Press(VK_HOME), Press(VK_END, {VK_SHIFT});
+        break;
+    case Action::End:
+        Press(VK_END);
+        break;
+    case Action::TypeDiameter:
+        Type(Wide(step.text));
+        break;
+    case Action::Backspace:
+        Press(VK_BACK);
+        break;
+    case Action::OpenList:
+        Press(VK_F4);
+        WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) != FALSE; });
+        break;
+    case Action::CloseList:
+        Press(VK_RETURN);
+        WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) == FALSE; });
+        break;
+    }
+}
+
+// The diameter box after a step, as the scenario has it.
+void ExpectDiameter(const Program& program, const scenarios::Diameter& then, const std::string& what) {
     const HWND combo = program[form::kDiameterBoxName];
     const HWND edit = program.ComboEdit();
-    // The worked example left 12 picked. A typed character that completes nothing is an edit like
-    // any other: the change is raised with whatever row the list then reports, which is the
-    // list's own affair; the mass per metre shown is 12's either way.
-    const ComboStep steps[] = {
-        {"a digit no row begins with is typed", [] { Press(VK_END), Type(L"2"); }, L"122", {3, 3}, kAnyRow, L"0.888"},
-        {"2 into the wholly selected box picks 20", [] { SelectAllInBox(), Type(L"2"); }, L"20", {1, 2}, 7, L"2.466"},
-        {"2 again over the completed 0 picks 22", [] { Type(L"2"); }, L"22", {2, 2}, 8, L"2.984"},
-        {"Backspace deletes before the caret and clears the row", [] { Press(VK_BACK); }, L"2", {1, 1}, -1, L"2.984"},
-        {"5 then picks 25", [] { Type(L"5"); }, L"25", {2, 2}, 9, L"3.853"},
-        {"3 into the wholly selected box picks 32", [] { SelectAllInBox(), Type(L"3"); }, L"32", {1, 2}, 11, L"6.313"},
-        {"4 picks 40", [] { SelectAllInBox(), Type(L"4"); }, L"40", {1, 2}, 13, L"9.865"},
-        {"Backspace over the whole text empties it, the mass stays", [] { SelectAllInBox(), Press(VK_BACK); }, L"", {0, 0}, -1, L"9.865"},
-        {"Backspace in the empty box changes nothing", [] { Press(VK_BACK); }, L"", {0, 0}, -1, L"9.865"},
-        {"a letter no row begins with is typed", [] { Type(L"x"); }, L"x", {1, 1}, -1, L"9.865"},
-        {"with the list open, 1 picks 10", [] { Press(VK_F4), SelectAllInBox(), Type(L"1"); }, L"10", {1, 2}, 2, L"0.617"},
-        {"with the list open, 8 then picks 18", [] { Type(L"8"); }, L"18", {2, 2}, 6, L"1.998"},
-        {"with the list open, Backspace clears the row", [] { Press(VK_BACK); }, L"1", {1, 1}, -1, L"1.998"},
-        {"with the list open, 6 picks 16", [] { Type(L"6"); }, L"16", {2, 2}, 5, L"1.578"},
-        // How much of the text closing the list selects is the list's own affair.
-        {"Enter closes the list and keeps the pick", [] { Press(VK_RETURN); }, L"16", kUnchecked, 5, L"1.578"},
-    };
-    Click(edit);
-    WaitFor([&] { return program.Focus() == edit; });
-    for (const ComboStep& step : steps) {
-        step.keys();
-        const std::string what = std::string("diameter box: ") + step.what;
-        const HWND mass = program[form::kMassPerMetreName];
-        const bool settled = WaitFor([&] {
-            return TextOf(edit) == step.text && TextOf(mass) == step.massPerMetre &&
-                   (step.row == kAnyRow || SendMessageW(combo, CB_GETCURSEL, 0, 0) == step.row);
-        });
-        const Selection selection = SelectionOf(edit);
-        const bool selected = step.selection == kUnchecked || selection == step.selection;
-        Check(settled && selected, what,
-              "\"" + Shown(TextOf(edit)) + "\" row " + std::to_string(SendMessageW(combo, CB_GETCURSEL, 0, 0)) +
-                  " selection " + std::to_string(selection.start) + ".." + std::to_string(selection.end) + " mass \"" +
-                  Shown(TextOf(mass)) + "\"");
+    const HWND mass = program[form::kMassPerMetreName];
+    const std::wstring text = Wide(then.text);
+    const std::wstring massText = Wide(scenarios::Localized(then.massPerMetre));
+    const bool settled = WaitFor([&] {
+        return TextOf(edit) == text && TextOf(mass) == massText &&
+               (then.row == scenarios::kAnyRow || SendMessageW(combo, CB_GETCURSEL, 0, 0) == then.row);
+    });
+    const Selection selection = SelectionOf(edit);
+    const bool selected = then.selectionStart < 0 ||
+                          selection == Selection{then.selectionStart, then.selectionStart + then.selectionLength};
+    Check(settled && selected, what,
+          "\"" + Shown(TextOf(edit)) + "\" row " + std::to_string(SendMessageW(combo, CB_GETCURSEL, 0, 0)) +
+              " selection " + std::to_string(selection.start) + ".." + std::to_string(selection.end) + " mass \"" +
+              Shown(TextOf(mass)) + "\"");
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) joined += (joined.empty() ? "\"" : ", \"") + Shown(Wide(text)) + "\"";
+    return joined.empty() ? "none" : joined;
+}
+
+// Every scenario of the shared table, each on a fresh start of the program.
+void Scenarios(const std::wstring& path, const std::function<bool(const scenarios::Scenario&)>& wanted) {
+    for (const scenarios::Scenario& scenario : scenarios::All()) {
+        if (!wanted(scenario)) continue;
+        const std::string name(scenario.name);
+        const auto started = std::chrono::steady_clock::now();
+        Program program(path);
+        Check(program.Started(), name + ": the window is shown");
+        if (!program.Started()) continue;
+        program.Activate();
+        const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                                   NameChanged, program.ProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        SeenBoxes seen;
+        for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+            Act(program, scenario.steps[i], seen);
+            if (scenario.steps[i].then)
+                ExpectDiameter(program, *scenario.steps[i].then, name + ": after step " + std::to_string(i + 1));
+        }
+        UnhookWinEvent(hook);
+        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+            const std::string_view label = form::ResultLabelName(slot);
+            ExpectText(program[label], Wide(scenarios::Localized(scenario.results[std::size_t(slot - 1)])),
+                       name + ": " + std::string(label));
+        }
+        ExpectText(program[form::kMassPerMetreName], Wide(scenarios::Localized(scenario.massPerMetre)),
+                   name + ": the mass per metre");
+        Check(seen.failures == scenario.failures, name + ": the failure boxes", Joined(seen.failures));
+        const std::vector<std::string> messages =
+            scenario.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{scenario.message};
+        Check(seen.messages == messages, name + ": the message dialog", Joined(seen.messages));
+        const std::vector<std::string> copied =
+            scenario.copied.empty() ? std::vector<std::string>{} : std::vector<std::string>{scenario.copied};
+        Check(seen.copied == copied, name + ": what Ctrl+C copies from the dialog", Joined(seen.copied));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        std::printf("note: %s took %lld ms\n", name.c_str(), static_cast<long long>(took.count()));
     }
-    Check(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE, "the list is closed at the end");
 }
 
 void LongPaste(const Program& program) {
@@ -806,13 +842,25 @@ bool SavePicture(HWND window, const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 3 && std::wstring_view(argv[2]) == L"--comma") {
-        const int started = CommaLocale(argv[1]);
+    if (argc == 3 && (std::wstring_view(argv[2]) == L"--scenarios" || std::wstring_view(argv[2]) == L"--comma")) {
+        // The table's numbers are written with a full stop and shown with the separator the regional
+        // settings give, which the comma run checks is a comma: a program that never read the
+        // setting would pass under a full stop as well.
+        calc::SetDecimalSeparator(form::DecimalSeparatorFrom(std::u16string(DecimalSeparator().begin(), DecimalSeparator().end())));
+        if (std::wstring_view(argv[2]) == L"--comma")
+            Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Utf8(DecimalSeparator()));
+        // Every scenario runs in the full-stop locale; under the comma one, the worked example is
+        // enough to show that every number the window writes takes the separator.
+        const bool comma = std::wstring_view(argv[2]) == L"--comma";
+        Scenarios(argv[1], [comma](const scenarios::Scenario& scenario) {
+            return !comma || scenario.name == scenarios::All().front().name;
+        });
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
-        return started == 0 && g_failures == 0 ? 0 : 1;
+        return g_failures == 0 ? 0 : 1;
     }
     if (argc != 2 && argc != 4) {
-        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--picture OUT.bmp | --startup N]\n", stderr);
+        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --picture OUT.bmp | --startup N]\n",
+                   stderr);
         return 2;
     }
     if (argc == 4 && std::wstring_view(argv[2]) == L"--picture") {
@@ -845,15 +893,13 @@ int wmain(int argc, wchar_t** argv) {
             WindowAsDesigned(program);
             FocusOrder(program);
             LateActivation(program);
-            WorkedExample(program);
+            EnterOnButtons(program);
             Announcement(program);
             ClickWhileInBackground(program);
-            FailureBoxes(program);
-            AboutDialog(program);
-            DiameterBox(program);
+            AboutDialogKeys(program);
             LongPaste(program);
             Names(program);
-                    PostMessageW(program.Form(), WM_CLOSE, 0, 0);
+            PostMessageW(program.Form(), WM_CLOSE, 0, 0);
             DWORD code = 1;
             const bool ended = WaitForSingleObject(program.Process(), 10000) == WAIT_OBJECT_0 &&
                                GetExitCodeProcess(program.Process(), &code);

@@ -13,6 +13,9 @@ namespace calc {
 // digits up to the end. Anything else raises EConvertError quoting the whole text.
 std::int32_t ParseInt32(std::string_view text);
 
+// The message of the EConvertError that ParseInt32 raises for `text`.
+std::string NotAnIntegerMessage(std::string_view text);
+
 // Nearest integer, halves to even; EInvalidOp when the result does not fit in 64 bits.
 std::int64_t RoundHalfEven(const Extended& value);
 

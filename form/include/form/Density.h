@@ -20,6 +20,10 @@ int ScaledEdge(int coordinate, int textHeight);
 // the scaled edges, so neighbours that touched still touch.
 Rect ScaledRect(const Rect& designed, int textHeight);
 
+// The height of a text box on a screen of `dpi` dots per inch where "0" is `textHeight` pixels high:
+// the text and the 3-D border above and below it, four pixels each at 96 dpi, scaled with the screen.
+int TextBoxHeight(int textHeight, double dpi);
+
 // Where a control goes: its scaled rectangle, except that text boxes and the diameter box take
 // `ownHeight`, the height the toolkit gives such a box for the window's font.
 Rect ControlRect(const Control& control, int textHeight, int ownHeight);

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 // The main window as designed, free of any toolkit: its own settings and its 44 controls in
 // creation order, in the pixels of a 96-dpi screen where "0" is 13 pixels high (see Density.h
@@ -30,11 +29,6 @@ struct Rgb {
     friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// Colours the desktop theme decides; each front end maps them to its own palette.
-enum class SystemColour { ButtonHighlight, Window, WindowText };
-
-using Colour = std::variant<Rgb, SystemColour>;
-
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kMediumGrey{160, 160, 164};
 inline constexpr Rgb kWhite{255, 255, 255};
@@ -44,26 +38,19 @@ struct Font {
     std::string_view name{};
     // Character height in pixels at 96 dpi (a Win32 LOGFONT height of minus this), 8 points.
     int pixels = 0;
-    int points = 0;
 };
 
 struct WindowSettings {
-    std::string_view name{};  // "Form1"
-    std::string_view caption{};  // the application title
+    std::string_view name{};  // "Form1"; its caption is the application title, kTitle
     // The designed position on the screen, in screen pixels.
     int left = 0;
     int top = 0;
     // The client area; the controls reach exactly to it.
     int clientWidth = 0;
     int clientHeight = 0;
-    // A dialog frame: fixed size, a close box and no minimise or maximise box.
-    bool dialogFrame = true;
     // Texts read right to left where the system's locale does; positions are never mirrored.
     bool rightToLeftReading = true;
     Font font{};
-    Colour background{};       // the window, the labels and the static texts
-    Colour text{};             // every control's text
-    Colour inputBackground{};  // the three boxes and the diameter box
     // The screen the layout was drawn for.
     int designDpi = 0;
     int designTextHeight = 0;
@@ -126,11 +113,12 @@ std::span<const Control> Controls();
 // The control of that name, or nullptr.
 const Control* FindControl(std::string_view name);
 
-// The name of the label that shows result slot `slot` (1 to 8): "Label1" to "Label8". Throws
-// std::out_of_range for any other slot.
+// The name of the label that shows result slot `slot` (1 to 8): "Label1" to "Label8", the labels
+// whose resultSlot it is. Throws std::out_of_range for any other slot.
 std::string_view ResultLabelName(int slot);
 
-// The focusable controls' names in focus order: Edit1, Edit2, Button1, Edit3, ComboBox1, Button2.
+// The focusable controls' names in focus order (each one's tabOrder): Edit1, Edit2, Button1, Edit3,
+// ComboBox1, Button2.
 std::span<const std::string_view> TabOrder();
 
 // An input and the captions that say what it is: its caption on its left and its unit on its right
@@ -144,11 +132,10 @@ struct InputCaptions {
 
 std::span<const InputCaptions> InputCaptionList();
 
-// A result label and the captions a sighted reader finds around it: the column heading above
-// (empty for the ratio, which stands in no column), the row caption on its left and the unit on
-// its right (empty where there is none).
+// The captions a sighted reader finds around a result: the column heading above (empty for the
+// ratio, which stands in no column), the row caption on its left and the unit on its right (empty
+// where there is none).
 struct ResultCaptions {
-    std::string_view label;
     std::string_view column;
     std::string_view row;
     std::string_view unit;

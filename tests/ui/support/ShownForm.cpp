@@ -45,6 +45,8 @@ void PickRow(TForm1& form, const QString& row) {
     WaitPastDoubleClick();
     const QModelIndex index = view->model()->index(list->findText(row), 0);
     QVERIFY(index.isValid());
+    // A row below the ones the list shows is scrolled to first, as with the wheel.
+    view->scrollTo(index);
     const QPoint centre = view->visualRect(index).center();
     QVERIFY(view->viewport()->rect().contains(centre));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);

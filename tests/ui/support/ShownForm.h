@@ -27,6 +27,6 @@ QStringList ResultTexts(const TForm1& form);
 // drop-down list ignores a release that follows the click that opened it within that interval.
 void WaitPastDoubleClick();
 
-// Opens the diameter list with its arrow and clicks `row`, as with the mouse; fails the running
-// test when the list does not open, lacks the row or stays open.
+// Opens the diameter list with its arrow, scrolls to `row` and clicks it, as with the mouse; fails
+// the running test when the list does not open, lacks the row or stays open.
 void PickRow(TForm1& form, const QString& row);

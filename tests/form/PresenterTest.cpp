@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeWindow.h"
+#include "form/Presenter.h"
+
+namespace {
+
+// With 6-pixel characters on the designed layout: Label2's row is free from 293 to 350 (after
+// "Кол-во армат." and before "шт.", 2 pixels clear of each), Label5's from 477 to 534, and the
+// fixed Label7's from 564 (after the column rule) to 630 (before the red frame).
+struct FitCase {
+    const char* what;
+    const char* label;
+    const char* text;
+    bool rightToLeft;
+    form::Rect box;
+    const char* shown;
+};
+
+class FitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, PlacesTheResultInTheFreePartOfItsRow) {
+    const FitCase& c = GetParam();
+    FakeWindow window;
+    window.rightToLeft = c.rightToLeft;
+    window.SetText(c.label, c.text);
+    window.presenter.FitResults();
+    EXPECT_EQ(window.Box(c.label), c.box);
+    EXPECT_EQ(window.shown.at(c.label), c.shown);
+    EXPECT_EQ(window.Text(c.label), c.text) << "the label's own text stays whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, FitTest,
+    testing::Values(
+        FitCase{"grows from its left edge", "Label1", "15", false, {296, 80, 12, 13}, "15"},
+        FitCase{"reaches up to the clearance", "Label2", "123456789", false, {296, 104, 54, 13}, "123456789"},
+        FitCase{"cut at its end, visibly", "Label2", "1234567890", false, {293, 104, 57, 13}, "12345678…"},
+        FitCase{"cut at its start when reading right to left", "Label2", "1234567890", true, {293, 104, 57, 13},
+                "…34567890"},
+        FitCase{"slides left rather than run under its unit", "Label5", "12345678", false, {486, 104, 48, 13},
+                "12345678"},
+        FitCase{"grows leftwards from its right edge when reading right to left", "Label5", "12", true,
+                {482, 104, 12, 13}, "12"},
+        FitCase{"a fixed label keeps its designed width", "Label7", "0", false, {568, 102, 41, 17}, "0"},
+        FitCase{"a fixed label grows to a longer text", "Label7", "1234567890", false, {568, 102, 60, 17},
+                "1234567890"},
+        FitCase{"a fixed label slides to use the whole row", "Label7", "12345678901", false, {564, 102, 66, 17},
+                "12345678901"},
+        FitCase{"a text longer than the whole row is cut", "Label7", "123456789012", false, {564, 102, 66, 17},
+                "1234567890…"}),
+    [](const testing::TestParamInfo<FitCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(Presenter, TurningTheReadingOrderRefitsEveryResult) {
+    FakeWindow window;
+    window.SetText("Label5", "12");
+    window.presenter.FitResults();
+    EXPECT_EQ(window.Box("Label5").left, 488);
+    window.rightToLeft = true;
+    window.presenter.FitResults();
+    EXPECT_EQ(window.Box("Label5").left, 482);
+    EXPECT_EQ(window.Box("Label1").right(), 302) << "a one-digit result keeps its designed right edge";
+}
+
+TEST(Presenter, AnnouncesTheResultsWithTheirCaptions) {
+    FakeWindow window;
+    window.Click("Edit1"), window.Type("Edit1", "6000");
+    window.Click("Edit2"), window.Type("Edit2", "3000");
+    window.Click("Edit3"), window.Type("Edit3", "200");
+    window.Pick(3);
+    ASSERT_EQ(window.announcements, std::vector<std::string>{"Вес 1 п.м. 0.888"});
+    window.Press("Button1");
+    ASSERT_EQ(window.announcements.size(), 2u);
+    EXPECT_EQ(window.announcements[1],
+              "Дк/Шаг 15; Арматура +1, Кол-во армат., шт. 16; Арматура +1, Вес 1 прута, кг 5.328; "
+              "Арматура +1, Вес всей арм., кг 85.248; Арматура -1, Кол-во армат., шт. 14; "
+              "Арматура -1, Вес всей арм., кг 74.592; Арматура, Кол-во армат., шт. 15; Арматура, Вес всей арм., кг 79.92");
+}
+
+TEST(Presenter, AnnouncesNothingForAnEditThatPicksNoRowNorForAFailure) {
+    FakeWindow window;
+    window.Pick(13);
+    window.SelectAllDiameter();
+    window.DiameterKey({form::Key::Backspace});
+    EXPECT_EQ(window.Text(form::kMassPerMetreName), "9.865");
+    window.Press("Button1");
+    EXPECT_EQ(window.failures.size(), 1u);
+    EXPECT_EQ(window.announcements, std::vector<std::string>{"Вес 1 п.м. 9.865"});
+}
+
+}  // namespace
