@@ -30,6 +30,8 @@
 #include "form/Texts.h"
 #include "form/Window.h"
 
+#include "WideText.h"
+
 namespace {
 
 // The program numbers each control's window after its place in the description.
@@ -38,13 +40,6 @@ constexpr auto kPatience = std::chrono::seconds(10);
 
 int g_failures = 0;
 int g_checks = 0;
-
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string text = form::ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Utf8(std::wstring_view wide) { return form::ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 // Control characters shown, so that a failed comparison of "\r\n" texts is readable.
 std::string Shown(std::wstring_view text) {
@@ -55,7 +50,7 @@ std::string Shown(std::wstring_view text) {
         else if (c == L'\n')
             shown += "\\n";
         else
-            shown += Utf8(std::wstring_view(&c, 1));
+            shown += Narrow(std::wstring_view(&c, 1));
     }
     return shown;
 }
@@ -212,7 +207,7 @@ public:
             if ((*this)[control.name] == window) return std::string(control.name);
         if (window == ComboEdit()) return std::string(form::kDiameterBoxName) + "'s edit line";
         if (window == m_form) return "the window itself";
-        return "a window of class " + Utf8(ClassOf(window));
+        return "a window of class " + Narrow(ClassOf(window));
     }
 
     HWND ComboEdit() const { return FindWindowExW((*this)[form::kDiameterBoxName], nullptr, L"Edit", nullptr); }
@@ -244,7 +239,7 @@ public:
     // the foreground window; the driver then makes it so, as a user's click on it would.
     void WaitForFocusIn(HWND box) const {
         if (!WaitFor([&] { return GetForegroundWindow() == box; }, std::chrono::seconds(3))) {
-            std::printf("note: %s was not made the foreground window; the driver does it\n", Utf8(TextOf(box)).c_str());
+            std::printf("note: %s was not made the foreground window; the driver does it\n", Narrow(TextOf(box)).c_str());
             SetForegroundWindow(box);
         }
         WaitFor([&] {
@@ -335,7 +330,7 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
     WaitFor([&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); });
     Type(text);
     if (!WaitFor([&] { return TextOf(program[box]) == text; }))
-        Check(false, "typing \"" + Utf8(text) + "\" into " + std::string(box),
+        Check(false, "typing \"" + Narrow(text) + "\" into " + std::string(box),
               "it holds \"" + Shown(TextOf(program[box])) + "\"; the focus is on " + program.NameOf(program.Focus()));
 }
 
@@ -350,7 +345,7 @@ void ExpectResult(const Program& program, std::string_view label, std::wstring_v
 
 void WindowAsDesigned(const Program& program) {
     const form::WindowSettings& settings = form::Window();
-    Check(TextOf(program.Form()) == Wide(form::kTitle), "title is the application title");
+    Check(TextOf(program.Form()) == Widen(form::kTitle), "title is the application title");
     const auto style = GetWindowLongPtrW(program.Form(), GWL_STYLE);
     Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && !(style & WS_MINIMIZEBOX) &&
               !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME),
@@ -361,7 +356,7 @@ void WindowAsDesigned(const Program& program) {
     LOGFONTW face{};
     face.lfHeight = -form::ScaledFontPixels(GetDeviceCaps(screen, LOGPIXELSY));
     face.lfCharSet = DEFAULT_CHARSET;
-    Wide(settings.font.name).copy(face.lfFaceName, LF_FACESIZE - 1);
+    Widen(settings.font.name).copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirectW(&face);
     const HGDIOBJ old = SelectObject(screen, font);
     SIZE zero{};
@@ -409,7 +404,7 @@ void WindowAsDesigned(const Program& program) {
               std::to_string(box.left) + "," + std::to_string(box.top) + " " + std::to_string(width) + "x" +
                   std::to_string(box.bottom - box.top));
         const std::wstring text = control.kind == form::ControlKind::ComboBox ? TextOf(program.ComboEdit()) : TextOf(window);
-        Check(text == Wide(control.text), name + " shows its designed text", Shown(text));
+        Check(text == Widen(control.text), name + " shows its designed text", Shown(text));
     }
     Check(program.Focus() == program["Edit1"], "Edit1 has the focus at start");
     const Selection all{0, int(TextOf(program["Edit1"]).size())};
@@ -433,7 +428,7 @@ void FocusOrder(const Program& program) {
     }
     Press(VK_TAB);  // Edit1 -> Edit2
     WaitFor([&] { return program.Focus() == program["Edit2"]; });
-    const std::wstring placeholder = Wide(form::kMasonryLengthPlaceholder);
+    const std::wstring placeholder = Widen(form::kMasonryLengthPlaceholder);
     Check(TextOf(program["Edit2"]) == placeholder && SelectionOf(program["Edit2"]) == Selection{0, int(placeholder.size())},
           "Edit2 reached by Tab keeps its text, wholly selected");
 }
@@ -507,7 +502,7 @@ void PickTwelve(const Program& program) {
 // Under a locale whose decimal separator is a comma (Wine takes the locale from LANG), the program
 // writes every number with it: the regional setting is read when the program starts.
 int CommaLocale(const std::wstring& path) {
-    Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Utf8(DecimalSeparator()));
+    Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Narrow(DecimalSeparator()));
     Program program(path);
     Check(program.Started(), "the window is shown");
     if (!program.Started()) return 1;
@@ -594,8 +589,8 @@ void FailureBoxes(const Program& program) {
             continue;
         }
         const BoxContents contents = ReadBox(box);
-        Check(contents.message == Wide(failure.message), what + ": its text", Shown(contents.message));
-        Check(contents.caption == Wide(form::kTitle), what + ": the title as caption", Shown(contents.caption));
+        Check(contents.message == Widen(failure.message), what + ": its text", Shown(contents.message));
+        Check(contents.caption == Widen(form::kTitle), what + ": the title as caption", Shown(contents.caption));
         Check(contents.icon && contents.buttons.size() == 1, what + ": the stop icon and one button");
         Check(!IsWindowEnabled(program.Form()), what + ": the main window is disabled meanwhile");
         program.WaitForFocusIn(box);
@@ -620,20 +615,20 @@ void AboutDialog(const Program& program) {
     Check(dialog != nullptr, "О программе opens the message dialog");
     if (!dialog) return;
     const BoxContents contents = ReadBox(dialog);
-    Check(contents.caption == Wide(form::kTitle), "the dialog's caption is the title", Shown(contents.caption));
-    Check(contents.message == Wide(form::kAboutText), "the dialog shows the About text", Shown(contents.message));
-    Check(contents.buttons == std::vector<std::wstring>{Wide(form::kOk)} && !contents.icon, "one OK button and no icon");
+    Check(contents.caption == Widen(form::kTitle), "the dialog's caption is the title", Shown(contents.caption));
+    Check(contents.message == Widen(form::kAboutText), "the dialog shows the About text", Shown(contents.message));
+    Check(contents.buttons == std::vector<std::wstring>{Widen(form::kOk)} && !contents.icon, "one OK button and no icon");
     Check(!IsWindowEnabled(program.Form()), "the dialog is modal");
 
     PutOnClipboard(L"before");
     program.WaitForFocusIn(dialog);
     Press('C', {VK_CONTROL});
-    const std::wstring expected = Wide(form::ClipboardText(form::kTitle, form::kAboutText, form::kOk));
+    const std::wstring expected = Widen(form::ClipboardText(form::kTitle, form::kAboutText, form::kOk));
     std::optional<std::wstring> copied;
     WaitFor([&] { return (copied = ClipboardText()) == expected; });
     Check(copied == expected, "Ctrl+C copies the dialog as text",
-          (copied ? Shown(*copied) : "nothing") + (copied == expected ? "" : " foreground " + Utf8(ClassOf(GetForegroundWindow())) +
-                                                   " " + Utf8(TextOf(GetForegroundWindow())) + " focus " + Utf8(ClassOf(program.Focus()))));
+          (copied ? Shown(*copied) : "nothing") + (copied == expected ? "" : " foreground " + Narrow(ClassOf(GetForegroundWindow())) +
+                                                   " " + Narrow(TextOf(GetForegroundWindow())) + " focus " + Narrow(ClassOf(program.Focus()))));
     Press('C', {VK_CONTROL, VK_SHIFT});  // not Ctrl alone: copies nothing
     PutOnClipboard(L"after");
     Press(VK_ESCAPE);
@@ -740,7 +735,7 @@ void Names(const Program& program) {
     for (const std::string_view button : {"Button1", "Button2"}) expected.push_back({button, form::FindControl(button)->text});
     std::vector<std::string> values;  // kept alive for the views below
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        values.push_back(Utf8(TextOf(program[form::ResultLabelName(slot)])));
+        values.push_back(Narrow(TextOf(program[form::ResultLabelName(slot)])));
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
         expected.push_back({form::ResultLabelName(slot), values[std::size_t(slot - 1)]});
     for (const Named& named : expected) {
@@ -759,7 +754,7 @@ void Names(const Program& program) {
             if (name) SysFreeString(name);
             accessible->Release();
         }
-        Check(actual == Wide(named.name), std::string(named.control) + " is named \"" + std::string(named.name) + "\"",
+        Check(actual == Widen(named.name), std::string(named.control) + " is named \"" + std::string(named.name) + "\"",
               Shown(actual));
     }
 }
