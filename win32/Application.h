@@ -18,8 +18,9 @@ const std::wstring& Title();
 // user dismisses it, so the message loop goes on.
 void ReportFailure(const std::exception& failure);
 
-// The decimal separator from the user's regional settings: its one character, or "." when the
-// setting is longer or cannot be read.
+// Gives the calculation the decimal separator of the user's regional settings: its first character
+// (a surrogate pair counting as one), or "." when the setting is empty, cannot be read or starts
+// with a lone surrogate.
 void ReadDecimalSeparator();
 
 }  // namespace Application
