@@ -90,7 +90,7 @@ void TLabel::Fit() {
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
-    runGuarded([this] {
+    RunGuarded([this] {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setClipRect(rect());

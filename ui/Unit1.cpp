@@ -253,12 +253,12 @@ void TForm1::chooseFont() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Edit1, &TEdit::Click, this, guarded([this] { Edit1Click(); }));
-    connect(Edit2, &TEdit::Click, this, guarded([this] { Edit2Click(); }));
-    connect(Edit3, &TEdit::Click, this, guarded([this] { Edit3Click(); }));
-    connect(ComboBox1, &TComboBox::Change, this, guarded([this] { ComboBox1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Edit1, &TEdit::Click, this, Guarded([this] { Edit1Click(); }));
+    connect(Edit2, &TEdit::Click, this, Guarded([this] { Edit2Click(); }));
+    connect(Edit3, &TEdit::Click, this, Guarded([this] { Edit3Click(); }));
+    connect(ComboBox1, &TComboBox::Change, this, Guarded([this] { ComboBox1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 }
 
 void TForm1::Edit1Click() { Edit1->setText(QString()); }
