@@ -32,17 +32,18 @@ test: test-main test-sanitize test-fuzz test-windows
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The calculation tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The calculation's and the window description's tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 test-sanitize: requirements
-	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCALC_ONLY=ON -DREBARCALC_WERROR=ON \
-	    -DCALC_SANITIZE=address,undefined >/dev/null
+	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DREBARCALC_NO_QT=ON -DREBARCALC_WERROR=ON \
+	    -DREBARCALC_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
 
 # A short libFuzzer run (clang, address and undefined sanitizers); `make fuzz` runs it longer.
 test-fuzz: requirements
 	@cxx=$$(scripts/find-fuzz-compiler.sh) && \
-	    cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
+	    cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBARCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
 	        -DCMAKE_CXX_COMPILER=$$cxx >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@ctest --test-dir $(BUILD)/fuzz --output-on-failure

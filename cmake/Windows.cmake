@@ -9,7 +9,7 @@ add_link_options(-static -s)
 
 # add_wine_test(NAME name COMMAND program-or-script [ARGS...] [TIMEOUT seconds])
 # A target or an .exe runs under Wine; anything else (a script that calls wine itself) runs as it
-# is. Either way it runs in a session of its own (tests/windows/wine-session.sh): the build's
+# is. Either way it runs in a session of its own (tests/win32/wine-session.sh): the build's
 # private Wine prefix, a virtual X server, and no Wine process left afterwards. Wine tests take
 # turns on that one prefix; a Wine start costs seconds, so let one program run many cases.
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -25,7 +25,7 @@ function(add_wine_test)
     set(arg_TIMEOUT 300)
   endif()
   add_test(NAME ${arg_NAME}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/wine-session.sh ${WINE_PREFIX} ${program} ${arg_COMMAND})
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/wine-session.sh ${WINE_PREFIX} ${program} ${arg_COMMAND})
   set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK wine_prefix TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
@@ -68,12 +68,12 @@ add_custom_target(windows_downloads ALL DEPENDS ${windows_zip} ${windows_setup})
 
 # No DLL beyond Windows' own, in what ships and in the test program alike.
 add_test(NAME windows.self_contained
-         COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_imports.sh ${MINGW_TRIPLE}-objdump
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_imports.sh ${MINGW_TRIPLE}-objdump
                  $<TARGET_FILE:rebarcalc> $<TARGET_FILE:calc_tests>)
 add_test(NAME windows.zip
-         COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
 add_wine_test(NAME windows.install
-              COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
+              COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
               TIMEOUT 300)
 
 # The window driven from outside under Wine: keys, clicks and every control read back.

@@ -16,7 +16,7 @@ done
 picture=$(mktemp --suffix=.bmp)
 trap 'rm -f "$picture"' EXIT
 # The driver is a Windows program: it takes the picture's path in Wine's own form (Z: is /).
-"$root/tests/windows/wine-session.sh" "$build/wineprefix" \
+"$root/tests/win32/wine-session.sh" "$build/wineprefix" \
   wine "$build/bin/window_driver.exe" "$build/rebarcalc.exe" --picture "Z:${picture//\//\\}"
 mkdir -p "$(dirname "$output")"
 python3 "$root/win32/bmp-to-png.py" "$picture" "$output"

@@ -29,7 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LocaleChange) runGuarded([] { Application::ReadDecimalSeparator(); });
+        if (event->type() == QEvent::LocaleChange) RunGuarded([] { Application::ReadDecimalSeparator(); });
         return QObject::eventFilter(watched, event);
     }
 };

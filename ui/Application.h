@@ -19,7 +19,8 @@ inline const QString kTitle = FormText(form::kTitle);
 // Title, icon, decimal separator and the watch for locale changes; call once after QApplication.
 void Initialize(QApplication& app);
 
-// Reads the decimal separator from the system locale: its one character, or "." when it has more.
+// Gives the calculation the system locale's decimal separator: its first character (a surrogate
+// pair counting as one), or "." when the locale gives none or it starts with a lone surrogate.
 void ReadDecimalSeparator();
 
 // A message as the failure box shows it: a text that does not already end in "." or a character

@@ -17,7 +17,7 @@ void ReportFailure(const std::exception& failure);
 // nothing else catches. The result must be handed to `connect`: dropped, the handler never runs.
 // The constraint lets Qt drop signal arguments the handler does not take, as it does for any functor.
 template <typename Handler>
-[[nodiscard]] auto guarded(Handler handler) {
+[[nodiscard]] auto Guarded(Handler handler) {
     return [handler](auto&&... args) -> void
         requires std::invocable<const Handler&, decltype(args)...>
     {
@@ -31,6 +31,6 @@ template <typename Handler>
 
 // Runs `body` at once under the same guard: for event handlers that Qt calls as overrides.
 template <std::invocable Body>
-void runGuarded(Body&& body) {
-    guarded(std::forward<Body>(body))();
+void RunGuarded(Body&& body) {
+    Guarded(std::forward<Body>(body))();
 }

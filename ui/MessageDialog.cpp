@@ -89,13 +89,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        runGuarded([this, event] {
+        RunGuarded([this, event] {
             if (!CopyOnKey(*event, CopyKeys::PlatformCopy, windowTitle(), m_text)) QMessageBox::keyPressEvent(event);
         });
     }
 
     void showEvent(QShowEvent* event) override {
-        runGuarded([this, event] {
+        RunGuarded([this, event] {
             // The box sizes itself only now, and caps its width (at 1000 pixels, or less on some
             // screens) below what the fitted lines may need; it is widened back to its layout.
             QMessageBox::showEvent(event);
@@ -133,7 +133,7 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     auto* ok = new QPushButton(kOk, this);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);  // Enter; Esc closes every QDialog, which makes it the cancel button too
-    connect(ok, &QPushButton::clicked, this, guarded([this] { accept(); }));
+    connect(ok, &QPushButton::clicked, this, Guarded([this] { accept(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -147,13 +147,13 @@ QString MessageDialog::ClipboardText() const {
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         if (!CopyOnKey(*event, CopyKeys::ExactCtrlCWithBeep, windowTitle(), m_text)) QDialog::keyPressEvent(event);
     });
 }
 
 void MessageDialog::showEvent(QShowEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QDialog::showEvent(event);
         CentreOnScreen(*this);
     });

@@ -11,7 +11,7 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         if (enter && plain) {

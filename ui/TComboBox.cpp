@@ -31,7 +31,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override {
-        runGuarded([this, event] {
+        RunGuarded([this, event] {
             QLineEdit::changeEvent(event);
             if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder(*this);
         });
@@ -151,7 +151,7 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view() || !key) return QComboBox::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress && MovesThroughTheList(*keyEvent) && !m_movingThroughList) {
-        runGuarded([this, keyEvent] {
+        RunGuarded([this, keyEvent] {
             // The list moves its highlight itself; the key is sent to it here, so that the row it
             // lands on can be picked right after.
             m_movingThroughList = true;
@@ -175,12 +175,12 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     // own handling.
     if (TakesHighlight(*keyEvent)) {
         keyEvent->accept();
-        if (event->type() == QEvent::KeyPress) runGuarded([this] { takeHighlight(); });
+        if (event->type() == QEvent::KeyPress) RunGuarded([this] { takeHighlight(); });
         return true;
     }
     const form::Keystroke keystroke = KeystrokeOf(*keyEvent);
     if (event->type() != QEvent::KeyPress || !form::OpenListHandsKeyToText(keystroke)) return false;
-    runGuarded([this, keyEvent] {
+    RunGuarded([this, keyEvent] {
         QLineEdit* edit = lineEdit();
         const form::BoxState now = boxState();
         const form::BoxState restored = form::SelectionBackAfterOpening(now, m_atPopup);

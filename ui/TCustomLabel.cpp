@@ -56,7 +56,7 @@ void TCustomLabel::Resize(int width, int height) {
 }
 
 void TCustomLabel::changeEvent(QEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder();
         if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) Fit();
@@ -65,7 +65,7 @@ void TCustomLabel::changeEvent(QEvent* event) {
 
 bool TCustomLabel::event(QEvent* event) {
     bool handled = false;
-    runGuarded([this, event, &handled] {
+    RunGuarded([this, event, &handled] {
         // Only now is the label's own class known; the constructor sees a TCustomLabel.
         if (event->type() == QEvent::Polish && metaObject()->inherits(&TLabel::staticMetaObject))
             setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -93,9 +93,9 @@ void TCustomLabel::ShowCopyMenu(const QPoint& where) {
     // whole result: a right click is the quickest way to take one.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Копировать"), this, guarded([this] {
+    menu->addAction(QStringLiteral("Копировать"), this, Guarded([this] {
         QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
     }));
-    menu->addAction(QStringLiteral("Выделить всё"), this, guarded([this] { setSelection(0, int(text().size())); }));
+    menu->addAction(QStringLiteral("Выделить всё"), this, Guarded([this] { setSelection(0, int(text().size())); }));
     menu->popup(where);
 }

@@ -25,7 +25,7 @@ int g_userFlashTime = 0;
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
     ApplyBoxSettings(*this);
-    connect(this, &QLineEdit::textChanged, this, guarded([this] { FollowTextLength(); }));
+    connect(this, &QLineEdit::textChanged, this, Guarded([this] { FollowTextLength(); }));
 }
 
 TEdit::~TEdit() {
@@ -46,14 +46,14 @@ void TEdit::FollowTextLength() {
 }
 
 void TEdit::changeEvent(QEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QLineEdit::changeEvent(event);
         if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder(*this);
     });
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QLineEdit::focusInEvent(event);
         FollowTextLength();
         // Entering the box by keyboard, or the window's first activation, selects everything so that
@@ -69,21 +69,21 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QLineEdit::focusOutEvent(event);
         FollowTextLength();
     });
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         if (event->button() == Qt::LeftButton) m_leftPressed = true;
         QLineEdit::mousePressEvent(event);
     });
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QLineEdit::mouseReleaseEvent(event);
         if (event->button() != Qt::LeftButton) return;
         const bool clicked = m_leftPressed && rect().contains(event->position().toPoint());

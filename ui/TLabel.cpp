@@ -20,7 +20,7 @@ void TLabel::place(const QRect& box, const QString& shown) {
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
-    runGuarded([this] {
+    RunGuarded([this] {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setClipRect(rect());

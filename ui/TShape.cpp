@@ -20,7 +20,7 @@ void TShape::setPen(const QPen& pen) {
 }
 
 void TShape::paintEvent(QPaintEvent*) {
-    runGuarded([this] {
+    RunGuarded([this] {
         QPainter painter(this);
         painter.fillRect(rect(), m_brush);
         if (m_pen.style() == Qt::NoPen) return;

@@ -252,16 +252,16 @@ void TForm1::chooseFont() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Edit1, &TEdit::Click, this, guarded([this] { Edit1Click(); }));
-    connect(Edit2, &TEdit::Click, this, guarded([this] { Edit2Click(); }));
-    connect(Edit3, &TEdit::Click, this, guarded([this] { Edit3Click(); }));
-    connect(ComboBox1, &TComboBox::Change, this, guarded([this] { ComboBox1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Edit1, &TEdit::Click, this, Guarded([this] { Edit1Click(); }));
+    connect(Edit2, &TEdit::Click, this, Guarded([this] { Edit2Click(); }));
+    connect(Edit3, &TEdit::Click, this, Guarded([this] { Edit3Click(); }));
+    connect(ComboBox1, &TComboBox::Change, this, Guarded([this] { ComboBox1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    runGuarded([this, event] {
+    RunGuarded([this, event] {
         QWidget::changeEvent(event);
         // The controls have followed the change by now (Qt tells children first); the results can
         // only be fitted around them, and not before the controls exist (the font is set first).

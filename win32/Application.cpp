@@ -8,11 +8,6 @@
 
 namespace Application {
 
-const std::wstring& Title() {
-    static const std::wstring title = Widen(form::kTitle);
-    return title;
-}
-
 void ReportFailure(const std::exception& failure) {
     // A held capture (a button pressed, the diameter list tracking the mouse) would keep the mouse
     // away from the box.
@@ -21,7 +16,7 @@ void ReportFailure(const std::exception& failure) {
     const std::wstring text = Widen(form::WithFullStop(calcFailure ? calcFailure->Message() : failure.what()));
     // Owned by the active window, the box disables it, opens on its monitor and gives the
     // activation back when it closes. No MB_RTLREADING: the box reads left to right everywhere.
-    MessageBoxW(GetActiveWindow(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    MessageBoxW(GetActiveWindow(), text.c_str(), kTitle.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
 }
 
 void ReadDecimalSeparator() {

@@ -6,20 +6,24 @@
 #include <exception>
 #include <string>
 
+#include "WideText.h"
+#include "form/Texts.h"
+
 // The program's own frame around USER32: the one place where a failure that escaped a handler is
 // shown, and the one guard that keeps a C++ exception from unwinding through Windows' frames
 // (which call our window procedures and know nothing of C++ exceptions).
 namespace Application {
 
 // The caption of the main window, of every failure box and of the message dialog.
-const std::wstring& Title();
+inline const std::wstring kTitle = Widen(form::kTitle);
 
 // Releases any mouse capture, shows the failure in the system's error box and returns when the
 // user dismisses it, so the message loop goes on.
 void ReportFailure(const std::exception& failure);
 
-// The decimal separator from the user's regional settings: its one character, or "." when the
-// setting is longer or cannot be read.
+// Gives the calculation the decimal separator of the user's regional settings: its first character
+// (a surrogate pair counting as one), or "." when the setting is empty, cannot be read or starts
+// with a lone surrogate.
 void ReadDecimalSeparator();
 
 }  // namespace Application
@@ -27,7 +31,7 @@ void ReadDecimalSeparator();
 // Runs a window procedure's body; a failure is reported here, where Windows called us. Every
 // window procedure of the program runs inside one, and nothing else catches.
 template <std::invocable Body>
-LRESULT Guarded(Body&& body, LRESULT onFailure = 0) {
+LRESULT RunGuarded(Body&& body, LRESULT onFailure = 0) {
     try {
         return body();
     } catch (const std::exception& failure) {

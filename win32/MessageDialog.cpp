@@ -37,7 +37,7 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
 
 // Ctrl alone with C: the OK button has the keyboard, so the key arrives there.
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    return Guarded([&]() -> LRESULT {
+    return RunGuarded([&]() -> LRESULT {
         const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
                               !(GetKeyState(VK_MENU) & 0x8000);
         if (message == WM_KEYDOWN && wParam == 'C' && ctrlOnly) {
@@ -63,7 +63,7 @@ void Arrange(HWND dialog, Dialog& state) {
     SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     SetWindowTextW(label, state.text.c_str());
     SetWindowTextW(ok, Widen(form::kOk).c_str());
-    SetWindowTextW(dialog, Application::Title().c_str());
+    SetWindowTextW(dialog, Application::kTitle.c_str());
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -102,7 +102,7 @@ void Arrange(HWND dialog, Dialog& state) {
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([&]() -> LRESULT {
+    return RunGuarded([&]() -> LRESULT {
         switch (message) {
         case WM_INITDIALOG: {
             auto* state = reinterpret_cast<Dialog*>(lParam);

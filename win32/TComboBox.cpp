@@ -67,7 +67,7 @@ void TComboBox::Notified(int code) {
 LRESULT CALLBACK TComboBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR self) {
     auto* box = reinterpret_cast<TComboBox*>(self);
-    return Guarded([&]() -> LRESULT {
+    return RunGuarded([&]() -> LRESULT {
         switch (message) {
         case WM_KEYDOWN:
         case WM_MOUSEWHEEL:

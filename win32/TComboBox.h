@@ -16,8 +16,6 @@ public:
     // `change` is ComboBox1Change, raised as the rules say.
     void Attach(HWND combo, std::function<void()> change);
 
-    HWND Handle() const { return m_combo; }
-    HWND Edit() const { return m_edit; }
     int ItemIndex() const;
     // Sets the text as the program's own doing, which raises no change.
     void SetText(const std::wstring& text);

@@ -98,7 +98,7 @@ TForm1* TForm1::Create(HINSTANCE instance) {
     // Lives for the whole run, as the window does; the process ends right after the window.
     auto* form = new TForm1(instance);
     const form::WindowSettings& settings = form::Window();
-    if (!CreateWindowExW(kExStyle, kClassName, Application::Title().c_str(), kStyle, settings.left, settings.top,
+    if (!CreateWindowExW(kExStyle, kClassName, Application::kTitle.c_str(), kStyle, settings.left, settings.top,
                          0, 0, nullptr, nullptr, instance, form)) {
         delete form;
         return nullptr;
@@ -116,7 +116,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     if (!form) return DefWindowProcW(window, message, wParam, lParam);
     // A window that fails to make its controls is not made at all.
     const LRESULT onFailure = message == WM_CREATE ? -1 : 0;
-    return Guarded([&] { return form->OnMessage(message, wParam, lParam); }, onFailure);
+    return RunGuarded([&] { return form->OnMessage(message, wParam, lParam); }, onFailure);
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -407,7 +407,7 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
                                   DWORD_PTR self) {
     // One mouse, so one pressed box at a time.
     static HWND pressed = nullptr;
-    return Guarded([&]() -> LRESULT {
+    return RunGuarded([&]() -> LRESULT {
         auto* form = reinterpret_cast<TForm1*>(self);
         switch (message) {
         case WM_LBUTTONDOWN:

@@ -2,22 +2,17 @@
 
 #include <windows.h>
 
+#include "form/Texts.h"
+
+// wchar_t is a UTF-16 code unit on Windows, so a wide string and a char16_t string hold the same units.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
 std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), length);
-    return wide;
+    const std::u16string utf16 = form::ToUtf16(utf8);
+    return std::wstring(utf16.begin(), utf16.end());
 }
 
-std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
+std::string Narrow(std::wstring_view utf16) { return form::ToUtf8(std::u16string(utf16.begin(), utf16.end())); }
 
 std::wstring WindowText(void* window) {
     const HWND hwnd = static_cast<HWND>(window);

@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (got == -1) break;
         // A failure outside any window procedure of ours (none is expected) is reported the same way.
-        Guarded([&]() -> LRESULT {
+        RunGuarded([&]() -> LRESULT {
             if (!form->PreTranslate(message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);

@@ -31,7 +31,7 @@ private slots:
         m_window.resize(200, 100);
         m_button = new QPushButton(QStringLiteral("Fail"), &m_window);
         m_button->setGeometry(10, 10, 100, 30);
-        QObject::connect(m_button, &QPushButton::clicked, &m_window, guarded([this] {
+        QObject::connect(m_button, &QPushButton::clicked, &m_window, Guarded([this] {
                              ++m_handled;
                              m_failure();
                          }));

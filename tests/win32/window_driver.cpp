@@ -34,19 +34,14 @@
 #include "form/Texts.h"
 #include "form/Window.h"
 
+#include "WideText.h"
+
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(10);
 
 int g_failures = 0;
 int g_checks = 0;
-
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string text = form::ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Utf8(std::wstring_view wide) { return form::ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 // Control characters shown, so that a failed comparison of "\r\n" texts is readable.
 std::string Shown(std::wstring_view text) {
@@ -57,7 +52,7 @@ std::string Shown(std::wstring_view text) {
         else if (c == L'\n')
             shown += "\\n";
         else
-            shown += Utf8(std::wstring_view(&c, 1));
+            shown += Narrow(std::wstring_view(&c, 1));
     }
     return shown;
 }
@@ -227,7 +222,7 @@ public:
             if ((*this)[control.name] == window) return std::string(control.name);
         if (window == ComboEdit()) return std::string(form::kDiameterBoxName) + "'s edit line";
         if (window == m_form) return "the window itself";
-        return "a window of class " + Utf8(ClassOf(window));
+        return "a window of class " + Narrow(ClassOf(window));
     }
 
     HWND ComboEdit() const { return FindWindowExW((*this)[form::kDiameterBoxName], nullptr, L"Edit", nullptr); }
@@ -259,7 +254,7 @@ public:
     // the foreground window; the driver then makes it so, as a user's click on it would.
     void WaitForFocusIn(HWND box) const {
         if (!WaitFor([&] { return GetForegroundWindow() == box; }, std::chrono::seconds(3))) {
-            std::printf("note: %s was not made the foreground window; the driver does it\n", Utf8(TextOf(box)).c_str());
+            std::printf("note: %s was not made the foreground window; the driver does it\n", Narrow(TextOf(box)).c_str());
             SetForegroundWindow(box);
         }
         WaitFor([&] {
@@ -357,7 +352,7 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
     WaitFor([&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); });
     Type(text);
     if (!WaitFor([&] { return TextOf(program[box]) == text; }))
-        Check(false, "typing \"" + Utf8(text) + "\" into " + std::string(box),
+        Check(false, "typing \"" + Narrow(text) + "\" into " + std::string(box),
               "it holds \"" + Shown(TextOf(program[box])) + "\"; the focus is on " + program.NameOf(program.Focus()));
 }
 
@@ -366,7 +361,7 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
 
 void WindowAsDesigned(const Program& program) {
     const form::WindowSettings& settings = form::Window();
-    Check(TextOf(program.Form()) == Wide(form::kTitle), "title is the application title");
+    Check(TextOf(program.Form()) == Widen(form::kTitle), "title is the application title");
     const auto style = GetWindowLongPtrW(program.Form(), GWL_STYLE);
     Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && !(style & WS_MINIMIZEBOX) &&
               !(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME),
@@ -377,7 +372,7 @@ void WindowAsDesigned(const Program& program) {
     LOGFONTW face{};
     face.lfHeight = -form::ScaledFontPixels(GetDeviceCaps(screen, LOGPIXELSY));
     face.lfCharSet = DEFAULT_CHARSET;
-    Wide(settings.font.name).copy(face.lfFaceName, LF_FACESIZE - 1);
+    Widen(settings.font.name).copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirectW(&face);
     const HGDIOBJ old = SelectObject(screen, font);
     SIZE zero{};
@@ -425,7 +420,7 @@ void WindowAsDesigned(const Program& program) {
               std::to_string(box.left) + "," + std::to_string(box.top) + " " + std::to_string(width) + "x" +
                   std::to_string(box.bottom - box.top));
         const std::wstring text = control.kind == form::ControlKind::ComboBox ? TextOf(program.ComboEdit()) : TextOf(window);
-        Check(text == Wide(control.text), name + " shows its designed text", Shown(text));
+        Check(text == Widen(control.text), name + " shows its designed text", Shown(text));
     }
     Check(program.Focus() == program["Edit1"], "Edit1 has the focus at start");
     const Selection all{0, int(TextOf(program["Edit1"]).size())};
@@ -449,7 +444,7 @@ void FocusOrder(const Program& program) {
     }
     Press(VK_TAB);  // Edit1 -> Edit2
     WaitFor([&] { return program.Focus() == program["Edit2"]; });
-    const std::wstring placeholder = Wide(form::kMasonryLengthPlaceholder);
+    const std::wstring placeholder = Widen(form::kMasonryLengthPlaceholder);
     Check(TextOf(program["Edit2"]) == placeholder && SelectionOf(program["Edit2"]) == Selection{0, int(placeholder.size())},
           "Edit2 reached by Tab keeps its text, wholly selected");
 }
@@ -580,7 +575,7 @@ void AboutDialogKeys(const Program& program) {
     Check(dialog != nullptr, "О программе opens the message dialog");
     if (!dialog) return;
     const BoxContents contents = ReadBox(dialog);
-    Check(contents.buttons == std::vector<std::wstring>{Wide(form::kOk)} && !contents.icon, "one OK button and no icon");
+    Check(contents.buttons == std::vector<std::wstring>{Widen(form::kOk)} && !contents.icon, "one OK button and no icon");
     program.WaitForFocusIn(dialog);
     PutOnClipboard(L"before");
     Press('C', {VK_CONTROL, VK_SHIFT});  // not Ctrl alone: copies nothing
@@ -604,19 +599,19 @@ struct SeenBoxes {
 void TakeBox(const Program& program, HWND box, SeenBoxes& seen) {
     const BoxContents contents = ReadBox(box);
     const std::string what = "the box \"" + Shown(contents.message) + "\"";
-    Check(contents.caption == Wide(form::kTitle), what + " is captioned with the title", Shown(contents.caption));
+    Check(contents.caption == Widen(form::kTitle), what + " is captioned with the title", Shown(contents.caption));
     Check(contents.buttons.size() == 1, what + " has one button");
     Check(!IsWindowEnabled(program.Form()), what + " keeps the main window disabled while it is open");
     program.WaitForFocusIn(box);
     if (contents.icon) {
-        seen.failures.push_back(Utf8(contents.message));
+        seen.failures.push_back(Narrow(contents.message));
     } else {
-        seen.messages.push_back(Utf8(contents.message));
+        seen.messages.push_back(Narrow(contents.message));
         PutOnClipboard(L"");
         Press('C', {VK_CONTROL});
         std::optional<std::wstring> copied;
         WaitFor([&] { return (copied = ClipboardText()) && !copied->empty(); }, std::chrono::seconds(3));
-        seen.copied.push_back(Utf8(copied.value_or(L"")));
+        seen.copied.push_back(Narrow(copied.value_or(L"")));
     }
     Press(VK_RETURN);
     Check(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }), what + ": Enter dismisses it");
@@ -641,7 +636,7 @@ void Act(const Program& program, const scenarios::Step& step, SeenBoxes& seen) {
     using scenarios::Action;
     switch (step.action) {
     case Action::Enter:
-        ClickAndType(program, step.control, Wide(step.text));
+        ClickAndType(program, step.control, Widen(step.text));
         break;
     case Action::Click:
         Click(program[step.control]);
@@ -664,7 +659,7 @@ void Act(const Program& program, const scenarios::Step& step, SeenBoxes& seen) {
         Press(VK_END);
         break;
     case Action::TypeDiameter:
-        Type(Wide(step.text));
+        Type(Widen(step.text));
         break;
     case Action::Backspace:
         Press(VK_BACK);
@@ -685,8 +680,8 @@ void ExpectDiameter(const Program& program, const scenarios::Diameter& then, con
     const HWND combo = program[form::kDiameterBoxName];
     const HWND edit = program.ComboEdit();
     const HWND mass = program[form::kMassPerMetreName];
-    const std::wstring text = Wide(then.text);
-    const std::wstring massText = Wide(scenarios::Localized(then.massPerMetre));
+    const std::wstring text = Widen(then.text);
+    const std::wstring massText = Widen(scenarios::Localized(then.massPerMetre));
     const bool settled = WaitFor([&] {
         return TextOf(edit) == text && TextOf(mass) == massText &&
                (then.row == scenarios::kAnyRow || SendMessageW(combo, CB_GETCURSEL, 0, 0) == then.row);
@@ -702,7 +697,7 @@ void ExpectDiameter(const Program& program, const scenarios::Diameter& then, con
 
 std::string Joined(const std::vector<std::string>& texts) {
     std::string joined;
-    for (const std::string& text : texts) joined += (joined.empty() ? "\"" : ", \"") + Shown(Wide(text)) + "\"";
+    for (const std::string& text : texts) joined += (joined.empty() ? "\"" : ", \"") + Shown(Widen(text)) + "\"";
     return joined.empty() ? "none" : joined;
 }
 
@@ -727,10 +722,10 @@ void Scenarios(const std::wstring& path, const std::function<bool(const scenario
         UnhookWinEvent(hook);
         for (int slot = 1; slot <= form::kResultSlots; ++slot) {
             const std::string_view label = form::ResultLabelName(slot);
-            ExpectText(program[label], Wide(scenarios::Localized(scenario.results[std::size_t(slot - 1)])),
+            ExpectText(program[label], Widen(scenarios::Localized(scenario.results[std::size_t(slot - 1)])),
                        name + ": " + std::string(label));
         }
-        ExpectText(program[form::kMassPerMetreName], Wide(scenarios::Localized(scenario.massPerMetre)),
+        ExpectText(program[form::kMassPerMetreName], Widen(scenarios::Localized(scenario.massPerMetre)),
                    name + ": the mass per metre");
         Check(seen.failures == scenario.failures, name + ": the failure boxes", Joined(seen.failures));
         const std::vector<std::string> messages =
@@ -776,7 +771,7 @@ void Names(const Program& program) {
     for (const std::string_view button : {"Button1", "Button2"}) expected.push_back({button, form::FindControl(button)->text});
     std::vector<std::string> values;  // kept alive for the views below
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        values.push_back(Utf8(TextOf(program[form::ResultLabelName(slot)])));
+        values.push_back(Narrow(TextOf(program[form::ResultLabelName(slot)])));
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
         expected.push_back({form::ResultLabelName(slot), values[std::size_t(slot - 1)]});
     for (const Named& named : expected) {
@@ -795,7 +790,7 @@ void Names(const Program& program) {
             if (name) SysFreeString(name);
             accessible->Release();
         }
-        Check(actual == Wide(named.name), std::string(named.control) + " is named \"" + std::string(named.name) + "\"",
+        Check(actual == Widen(named.name), std::string(named.control) + " is named \"" + std::string(named.name) + "\"",
               Shown(actual));
     }
 }
@@ -848,7 +843,7 @@ int wmain(int argc, wchar_t** argv) {
         // setting would pass under a full stop as well.
         calc::SetDecimalSeparator(form::DecimalSeparatorFrom(std::u16string(DecimalSeparator().begin(), DecimalSeparator().end())));
         if (std::wstring_view(argv[2]) == L"--comma")
-            Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Utf8(DecimalSeparator()));
+            Check(DecimalSeparator() == L",", "the regional settings' decimal separator is a comma", Narrow(DecimalSeparator()));
         // Every scenario runs in the full-stop locale; under the comma one, the worked example is
         // enough to show that every number the window writes takes the separator.
         const bool comma = std::wstring_view(argv[2]) == L"--comma";

@@ -14,7 +14,8 @@ inline constexpr std::string_view kTitle = "Расчет арматуры";
 // What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
 inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
 
-// The one button of the failure box and of the message dialog, in English on every locale.
+// The one button of the message dialog, and of the Qt window's failure box, in English on every
+// locale. Windows' own error box, which the Win32 window's failures use, names its button itself.
 inline constexpr std::string_view kOk = "OK";
 
 // What the three boxes and the diameter box show until the user replaces it.
@@ -41,8 +42,9 @@ std::u16string ClipboardText(std::u16string_view caption, std::u16string_view te
 // written with. "." when the setting is empty or starts with a lone surrogate.
 char32_t DecimalSeparatorFrom(std::u16string_view regional);
 
-// UTF-8 to UTF-16 and back, for the completion rules and the Win32 front end. A malformed UTF-8
-// sequence becomes U+FFFD; a lone surrogate in UTF-16 becomes U+FFFD too.
+// UTF-8 to UTF-16 and back: the completion rules' own, and under the Win32 front end's wide strings
+// (win32/WideText.h). Each byte that does not begin a well-formed UTF-8 sequence becomes one U+FFFD
+// (an overlong or surrogate encoding included); a lone surrogate in UTF-16 becomes U+FFFD too.
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
 
