@@ -17,6 +17,8 @@ Run by run_with_atspi.sh, which provides the buses and starts the program.
 
 import ctypes
 import ctypes.util
+import json
+import os
 import sys
 import time
 
@@ -28,39 +30,36 @@ WINDOW_TITLE = "Расчет арматуры"
 APP_TIMEOUT = 20.0
 EVENT_TIMEOUT = 5.0
 
-# The window's designed client width; positions below are designed client coordinates, which the
-# program scales with its font.
-DESIGNED_WIDTH = 641
+# The window as the program is built from it, and the worked example of the shared scenarios
+# (written at build time by describe_window; its path comes in WINDOW_DESCRIPTION). Positions are
+# designed client coordinates, which the program scales with its font.
+with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
+    WINDOW = json.load(description_file)
+DESIGNED_WIDTH = WINDOW["clientWidth"]
+CONTROLS = {control["name"]: control for control in WINDOW["controls"]}
+WORKED = WINDOW["worked"]
+
+
+def top_left(name):
+    return tuple(CONTROLS[name]["rect"][:2])
+
+
+def caption_of(name):
+    return next(entry["caption"] for entry in WINDOW["inputCaptions"] if entry["input"] == name)
+
 
 # name, designed top-left, text after the worked example, description from its captions
-RESULTS = [
-    ("Label1", (296, 80), "15", "Дк/Шаг"),
-    ("Label2", (296, 104), "16", "Арматура +1, Кол-во армат., шт."),
-    ("Label3", (296, 128), "5.328", "Арматура +1, Вес 1 прута, кг"),
-    ("Label4", (296, 152), "85.248", "Арматура +1, Вес всей арм., кг"),
-    ("Label5", (488, 104), "14", "Арматура -1, Кол-во армат., шт."),
-    ("Label6", (488, 152), "74.592", "Арматура -1, Вес всей арм., кг"),
-    ("Label7", (568, 102), "15", "Арматура, Кол-во армат., шт."),
-    ("Label8", (568, 152), "79.92", "Арматура, Вес всей арм., кг"),
-]
-MASS_PER_METRE = ("StaticText21", (88, 152), "0.888", "Вес 1 п.м.")
+RESULTS = [(result["label"], top_left(result["label"]), text, result["description"])
+           for result, text in zip(WINDOW["results"], WORKED["results"])]
+MASS_PER_METRE = (WINDOW["massPerMetre"], top_left(WINDOW["massPerMetre"]), WORKED["massPerMetre"],
+                  CONTROLS[caption_of(WINDOW["massPerMetre"])]["text"])
 
 # caption name, its designed top-left, its text, and the control it labels
-CAPTIONS = [
-    ("StaticText22", (24, 152), "Вес 1 п.м.", "StaticText21"),
-    ("StaticText20", (24, 122), "AIII", "ComboBox1"),
-]
+CAPTIONS = [(caption_of(name), top_left(caption_of(name)), CONTROLS[caption_of(name)]["text"], name)
+            for name in (WINDOW["massPerMetre"], WINDOW["diameterBox"])]
 
-# The seven decorative rectangles: left, top, width, height.
-SHAPES = [
-    ("Shape1", (0, 0, 641, 9)),
-    ("Shape2", (0, 0, 9, 185)),
-    ("Shape3", (0, 176, 641, 9)),
-    ("Shape4", (632, 0, 9, 177)),
-    ("Shape5", (384, 56, 1, 113)),
-    ("Shape6", (561, 56, 1, 113)),
-    ("Shape7", (224, 72, 401, 1)),
-]
+# The decorative rectangles: left, top, width, height.
+SHAPES = [(control["name"], tuple(control["rect"])) for control in WINDOW["controls"] if control["kind"] == "Shape"]
 
 TEXT_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC}
 WINDOW_ROLES = {pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW}
@@ -398,15 +397,16 @@ def main():
     Atspi.set_timeout(int(ANSWER_TIMEOUT * 1000) + 500, -1)
     check_words(edits["Edit1"], "«Длина арм.»", [("Длина ", 0, 6), ("арм.", 6, 10)])
 
-    for name, value in (("Edit1", "6000"), ("Edit2", "3000"), ("Edit3", "200")):
+    for name, value in WORKED["lengths"]:
         set_text(edits[name], value)
         seen = wait_for(lambda n=edits[name], v=value: text_of(n) == v, 2.0)
         check(seen, "%s takes %r through EditableText" % (name, value), "text=%r" % text_of(edits[name]))
-    check_words(edits["Edit1"], "\"6000\"", [("6000", 0, 4)])
+    bar = dict(WORKED["lengths"])["Edit1"]
+    check_words(edits["Edit1"], "\"%s\"" % bar, [(bar, 0, len(bar))])
 
-    how = pick_diameter(combo, "12", MASS_PER_METRE[2], lambda: mass.name)
-    if not check(how is not None, "diameter 12 picked through the accessibility interfaces shows 0.888",
-                 "StaticText21: " + describe(mass)):
+    how = pick_diameter(combo, WORKED["row"], MASS_PER_METRE[2], lambda: mass.name)
+    if not check(how is not None, "diameter %s picked through the accessibility interfaces shows %s"
+                 % (WORKED["row"], MASS_PER_METRE[2]), "%s: %s" % (MASS_PER_METRE[0], describe(mass))):
         abort("no way through AT-SPI picks a diameter the program takes")
     print("     (picked through %s)" % how, flush=True)
 
@@ -432,7 +432,7 @@ def main():
 
     for name, designed, text, target_name in CAPTIONS:
         caption = window.at(designed, TEXT_ROLES)
-        target = combo if target_name == "ComboBox1" else window.at(MASS_PER_METRE[1])
+        target = combo if target_name == WINDOW["diameterBox"] else window.at(MASS_PER_METRE[1])
         if not check(caption is not None and caption.name == text, "caption %s «%s» found" % (name, text),
                      describe(caption)):
             continue

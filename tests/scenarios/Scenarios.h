@@ -62,6 +62,7 @@ struct Scenario {
     std::string copied{};
 };
 
+// The worked example comes first.
 std::span<const Scenario> All();
 
 // A number of the table as the window shows it under the current decimal separator.

@@ -6,6 +6,7 @@ the word; Tab names the next control; the mass per metre is spoken when 12 is pi
 results when «Посчитать» is pressed. Prints what Orca said, then PASS or FAIL per check.
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -13,7 +14,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUN_TIMEOUT = 100
-RESULTS = ["15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"]
+# The worked example's results, from the shared scenarios (written at build time by describe_window).
+with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
+    RESULTS = json.load(description_file)["worked"]["results"]
 
 failures = []
 

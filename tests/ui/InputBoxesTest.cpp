@@ -121,7 +121,7 @@ private slots:
         });
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        const QString message = QLatin1Char('\'') + digits + QStringLiteral("' is not a valid integer value.");
+        const QString message = NotAnIntegerBoxText(digits);
         QVERIFY(watcher.seen[0].text.contains(QStringLiteral("…")));
         QVERIFY(form->screen()->availableGeometry().contains(frame));
         QCOMPARE(button, QStringLiteral("OK"));

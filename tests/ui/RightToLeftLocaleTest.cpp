@@ -25,8 +25,8 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(form->pos(), QPoint(218, 102));
-        for (const uitest::DesignedControl& designed : uitest::kDesigned) {
-            auto* control = form->findChild<QWidget*>(QString::fromLatin1(designed.name), Qt::FindDirectChildrenOnly);
+        for (const uitest::DesignedControl& designed : uitest::Designed()) {
+            auto* control = form->findChild<QWidget*>(designed.name, Qt::FindDirectChildrenOnly);
             QVERIFY(control);
             QCOMPARE(control->layoutDirection(), Qt::RightToLeft);
             if (designed.autoSize) {
@@ -112,7 +112,7 @@ private slots:
         ModalWatcher watcher;
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        QCOMPARE(watcher.seen[0].text, QStringLiteral("'Длина арм.' is not a valid integer value."));
+        QCOMPARE(watcher.seen[0].text, NotAnIntegerBoxText(QStringLiteral("Длина арм.")));
         QVERIFY(watcher.seen[0].leftToRight);
     }
 

@@ -37,18 +37,18 @@ private slots:
                                                 .arg(form.font().family())));
 
         QCOMPARE(form.size(), QSize(Scaled(641), Scaled(185)));
-        for (const uitest::DesignedControl& designed : uitest::kDesigned) {
-            const QString name = QString::fromLatin1(designed.name);
+        for (const uitest::DesignedControl& designed : uitest::Designed()) {
+            const QString name = designed.name;
             auto* control = form.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-            QVERIFY2(control, designed.name);
+            QVERIFY2(control, qPrintable(designed.name));
             QRect expected = Scaled(designed.box);
-            const QString kind = QString::fromLatin1(designed.kind);
+            const QString kind = designed.kind;
             if (kind == QLatin1String("TEdit") || kind == QLatin1String("TComboBox")) {
                 // The input boxes keep their own height for the font: 21 for a 13-pixel text.
                 expected.setHeight(QFontMetrics(control->font()).height() + 8);
             } else if (designed.autoSize && kind == QLatin1String("TLabel")) {
                 const QFontMetrics metrics(control->font());
-                expected.setSize(QSize(metrics.horizontalAdvance(QString::fromUtf8(designed.text)), metrics.height()));
+                expected.setSize(QSize(metrics.horizontalAdvance(designed.text), metrics.height()));
             } else if (designed.autoSize) {
                 expected.setWidth(qMax(expected.width(), control->sizeHint().width()));
                 expected.setHeight(qMax(expected.height(), control->sizeHint().height()));

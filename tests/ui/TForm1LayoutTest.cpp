@@ -23,7 +23,6 @@
 namespace {
 
 using uitest::DesignedControl;
-using uitest::kDesigned;
 
 QString TextOf(QWidget* control) {
     if (auto* label = qobject_cast<TLabel*>(control)) return label->text();
@@ -73,7 +72,7 @@ private slots:
         for (QObject* child : m_form->children())
             if (child->isWidgetType()) names << child->objectName();
         QStringList designed;
-        for (const DesignedControl& control : kDesigned) designed << QString::fromLatin1(control.name);
+        for (const DesignedControl& control : uitest::Designed()) designed << control.name;
         designed.move(designed.indexOf(QStringLiteral("StaticText21")), designed.size() - 1);
         QCOMPARE(names, designed);
         QCOMPARE(names.size(), 44);
@@ -85,9 +84,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("focusable");
         QTest::addColumn<bool>("autoSize");
-        for (const DesignedControl& control : kDesigned)
-            QTest::newRow(control.name) << QString::fromLatin1(control.kind) << control.box
-                                        << QString::fromUtf8(control.text) << control.focusable << control.autoSize;
+        for (const DesignedControl& control : uitest::Designed())
+            QTest::newRow(qPrintable(control.name)) << control.kind << control.box
+                                        << control.text << control.focusable << control.autoSize;
     }
 
     void controls() {

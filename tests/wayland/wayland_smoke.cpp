@@ -6,6 +6,7 @@
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "Scenarios.h"
 #include "ShownForm.h"
 #include "TStaticText.h"
 #include "Unit1.h"
@@ -37,8 +38,11 @@ private slots:
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
 
-        QCOMPARE(form.StaticText21->text(), QStringLiteral("0.888"));
-        const QStringList expected{"15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"};
+        // The worked example opens the shared table of scenarios.
+        const scenarios::Scenario& worked = scenarios::All().front();
+        QCOMPARE(form.StaticText21->text(), QString::fromStdString(scenarios::Localized(worked.massPerMetre)));
+        QStringList expected;
+        for (std::string_view result : worked.results) expected << QString::fromStdString(scenarios::Localized(result));
         QCOMPARE(ResultTexts(form), expected);
 
         form.close();

@@ -7,6 +7,8 @@
 #include "TComboBox.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "calc/number_text.h"
+#include "form/Texts.h"
 
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>();
@@ -52,4 +54,8 @@ void PickRow(TForm1& form, const QString& row) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(list->currentText(), row);
+}
+
+QString NotAnIntegerBoxText(const QString& text) {
+    return QString::fromStdString(form::WithFullStop(calc::NotAnIntegerMessage(text.toStdString())));
 }

@@ -30,3 +30,6 @@ void WaitPastDoubleClick();
 // Opens the diameter list with its arrow, scrolls to `row` and clicks it, as with the mouse; fails
 // the running test when the list does not open, lacks the row or stays open.
 void PickRow(TForm1& form, const QString& row);
+
+// What the failure box says for a box holding `text`, as the calculation words it.
+QString NotAnIntegerBoxText(const QString& text);

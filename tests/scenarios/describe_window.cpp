@@ -1,0 +1,82 @@
+// Prints the window's description and the worked example of the shared scenarios as JSON, for the
+// tests written in Python (the accessibility test and the screen-reader test), so that they compare
+// the running program with the same description the program is built from.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "Scenarios.h"
+#include "form/Window.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string_view KindName(form::ControlKind kind) {
+    switch (kind) {
+    case form::ControlKind::Label: return "Label";
+    case form::ControlKind::Shape: return "Shape";
+    case form::ControlKind::StaticText: return "StaticText";
+    case form::ControlKind::Edit: return "Edit";
+    case form::ControlKind::Button: return "Button";
+    case form::ControlKind::ComboBox: return "ComboBox";
+    }
+    return "";
+}
+
+}  // namespace
+
+int main() {
+    std::string json = "{\n  \"clientWidth\": " + std::to_string(form::Window().clientWidth) + ",\n";
+    json += "  \"massPerMetre\": " + Quoted(form::kMassPerMetreName) + ",\n";
+    json += "  \"diameterBox\": " + Quoted(form::kDiameterBoxName) + ",\n  \"controls\": [\n";
+    for (const form::Control& control : form::Controls()) {
+        const form::Rect& r = control.rect;
+        json += "    {\"name\": " + Quoted(control.name) + ", \"kind\": " + Quoted(KindName(control.kind)) +
+                ", \"rect\": [" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+                std::to_string(r.width) + ", " + std::to_string(r.height) + "], \"text\": " + Quoted(control.text) + "},\n";
+    }
+    json.erase(json.size() - 2, 1);
+    json += "  ],\n  \"inputCaptions\": [\n";
+    for (const form::InputCaptions& input : form::InputCaptionList())
+        json += "    {\"input\": " + Quoted(input.input) + ", \"caption\": " + Quoted(input.caption) +
+                ", \"unit\": " + Quoted(input.unit) + "},\n";
+    json.erase(json.size() - 2, 1);
+    json += "  ],\n  \"results\": [\n";
+    for (int slot = 1; slot <= form::kResultSlots; ++slot)
+        json += "    {\"label\": " + Quoted(form::ResultLabelName(slot)) + ", \"description\": " +
+                Quoted(form::ResultDescription(slot)) + "},\n";
+    json.erase(json.size() - 2, 1);
+
+    // The worked example: the lengths typed, the row picked, and what the window then shows.
+    const scenarios::Scenario& worked = scenarios::All().front();
+    json += "  ],\n  \"worked\": {\n    \"lengths\": [";
+    std::string row;
+    for (const scenarios::Step& step : worked.steps) {
+        if (step.action == scenarios::Action::Enter)
+            json += "[" + Quoted(step.control) + ", " + Quoted(step.text) + "], ";
+        if (step.action == scenarios::Action::Pick) row = step.text;
+    }
+    json.erase(json.size() - 2);
+    json += "],\n    \"row\": " + Quoted(row) + ",\n    \"results\": [";
+    for (const std::string_view result : worked.results) json += Quoted(result) + ", ";
+    json.erase(json.size() - 2);
+    json += "],\n    \"massPerMetre\": " + Quoted(worked.massPerMetre) + "\n  }\n}\n";
+    std::fputs(json.c_str(), stdout);
+    return 0;
+}
