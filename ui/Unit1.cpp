@@ -252,12 +252,12 @@ void TForm1::chooseFont() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Edit1, &TEdit::Click, this, Guarded([this] { Edit1Click(); }));
-    connect(Edit2, &TEdit::Click, this, Guarded([this] { Edit2Click(); }));
-    connect(Edit3, &TEdit::Click, this, Guarded([this] { Edit3Click(); }));
-    connect(ComboBox1, &TComboBox::Change, this, Guarded([this] { ComboBox1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(Edit1, &TEdit::Click, this, Guarded([this] { m_presenter.Edit1Click(); }));
+    connect(Edit2, &TEdit::Click, this, Guarded([this] { m_presenter.Edit2Click(); }));
+    connect(Edit3, &TEdit::Click, this, Guarded([this] { m_presenter.Edit3Click(); }));
+    connect(ComboBox1, &TComboBox::Change, this, Guarded([this] { m_presenter.ComboBox1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { m_presenter.Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { m_presenter.Button2Click(); }));
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -269,18 +269,6 @@ void TForm1::changeEvent(QEvent* event) {
         if (refit && m_results.front()) m_presenter.FitResults();
     });
 }
-
-void TForm1::Edit1Click() { m_presenter.Edit1Click(); }
-
-void TForm1::Edit2Click() { m_presenter.Edit2Click(); }
-
-void TForm1::Edit3Click() { m_presenter.Edit3Click(); }
-
-void TForm1::ComboBox1Change() { m_presenter.ComboBox1Change(); }
-
-void TForm1::Button1Click() { m_presenter.Button1Click(); }
-
-void TForm1::Button2Click() { m_presenter.Button2Click(); }
 
 std::string TForm1::Text(std::string_view control) const {
     const QWidget* widget = child<QWidget>(control);
@@ -301,6 +289,10 @@ void TForm1::SetText(std::string_view control, std::string_view text) {
     else if (auto* label = qobject_cast<TCustomLabel*>(widget))
         label->setText(FormText(text));
 }
+
+int TForm1::TextHeight() const { return m_textHeight; }
+
+bool TForm1::RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
 
 int TForm1::DiameterRow() const { return ComboBox1->currentIndex(); }
 

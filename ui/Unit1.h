@@ -85,13 +85,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Edit1Click();
-    void Edit2Click();
-    void Edit3Click();
-    void ComboBox1Change();
-    void Button1Click();
-    void Button2Click();
-
     // The screen's density the font and the text boxes are sized for.
     qreal dpi() const;
     void chooseFont();
@@ -106,16 +99,7 @@ private:
     Control* child(std::string_view name) const;
 
     // form::View, on Qt's widgets.
-    std::string Text(std::string_view control) const override;
-    void SetText(std::string_view control, std::string_view text) override;
-    int DiameterRow() const override;
-    form::Rect Box(std::string_view control) const override;
-    int TextWidth(std::string_view text) const override;
-    int TextHeight() const override { return m_textHeight; }
-    bool RightToLeft() const override { return layoutDirection() == Qt::RightToLeft; }
-    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
-    void Announce(std::string_view text) override;
-    void ShowMessage(std::string_view text) override;
+    FORM_VIEW_OVERRIDES
 
     form::Presenter m_presenter{*this};
     int m_textHeight = 0;

@@ -245,7 +245,7 @@ void TForm1::CreateControls() {
         SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
     SendMessageW(ComboBox1, CB_LIMITTEXT, 0, 0);
     SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
-    m_diameters.Attach(ComboBox1, [this] { ComboBox1Change(); });
+    m_diameters.Attach(ComboBox1, [this] { m_presenter.ComboBox1Change(); });
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
 }
 
@@ -398,8 +398,8 @@ bool TForm1::PreTranslate(MSG& message) {
 void TForm1::Command(int id, int code) {
     const HWND control = GetDlgItem(m_window, id);
     if (!control) return;
-    if (control == Button1 && code == BN_CLICKED) Button1Click();
-    if (control == Button2 && code == BN_CLICKED) Button2Click();
+    if (control == Button1 && code == BN_CLICKED) m_presenter.Button1Click();
+    if (control == Button2 && code == BN_CLICKED) m_presenter.Button2Click();
     if (control == ComboBox1) m_diameters.Notified(code);
 }
 
@@ -426,9 +426,9 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
             GetClientRect(edit, &client);
             const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (wasPressed && PtInRect(&client, at)) {
-                if (edit == form->Edit1) form->Edit1Click();
-                if (edit == form->Edit2) form->Edit2Click();
-                if (edit == form->Edit3) form->Edit3Click();
+                if (edit == form->Edit1) form->m_presenter.Edit1Click();
+                if (edit == form->Edit2) form->m_presenter.Edit2Click();
+                if (edit == form->Edit3) form->m_presenter.Edit3Click();
             }
             return result;
         }
@@ -439,18 +439,6 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
     });
 }
 
-void TForm1::Edit1Click() { m_presenter.Edit1Click(); }
-
-void TForm1::Edit2Click() { m_presenter.Edit2Click(); }
-
-void TForm1::Edit3Click() { m_presenter.Edit3Click(); }
-
-void TForm1::ComboBox1Change() { m_presenter.ComboBox1Change(); }
-
-void TForm1::Button1Click() { m_presenter.Button1Click(); }
-
-void TForm1::Button2Click() { m_presenter.Button2Click(); }
-
 std::size_t TForm1::IndexOf(std::string_view name) const {
     return std::size_t(form::FindControl(name) - form::Controls().data());
 }
@@ -460,6 +448,10 @@ std::string TForm1::Text(std::string_view control) const { return Narrow(WindowT
 void TForm1::SetText(std::string_view control, std::string_view text) {
     SetWindowTextW(m_controls[IndexOf(control)], Widen(text).c_str());
 }
+
+int TForm1::TextHeight() const { return m_textHeight; }
+
+bool TForm1::RightToLeft() const { return m_rightToLeft; }
 
 int TForm1::DiameterRow() const { return m_diameters.ItemIndex(); }
 

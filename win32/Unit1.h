@@ -36,12 +36,6 @@ public:
 private:
     explicit TForm1(HINSTANCE instance) : m_instance(instance) {}
 
-    void Edit1Click();
-    void Edit2Click();
-    void Edit3Click();
-    void ComboBox1Change();
-    void Button1Click();
-    void Button2Click();
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -63,16 +57,7 @@ private:
     void DrawResult(const DRAWITEMSTRUCT& item);
 
     // form::View, on Windows' controls.
-    std::string Text(std::string_view control) const override;
-    void SetText(std::string_view control, std::string_view text) override;
-    int DiameterRow() const override;
-    form::Rect Box(std::string_view control) const override;
-    int TextWidth(std::string_view text) const override;
-    int TextHeight() const override { return m_textHeight; }
-    bool RightToLeft() const override { return m_rightToLeft; }
-    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
-    void Announce(std::string_view text) override;
-    void ShowMessage(std::string_view text) override;
+    FORM_VIEW_OVERRIDES
 
     HINSTANCE m_instance;
     HWND m_window = nullptr;

@@ -138,7 +138,7 @@ private slots:
 
         QStringList results;
         QStringList expected;
-        for (int slot = 1; slot <= 8; ++slot) {
+        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
             results << ResultTexts(*m_form).at(slot - 1);
             expected << Q(scenarios::Localized(scenario.results[std::size_t(slot - 1)]));
         }
