@@ -5,23 +5,6 @@
 
 namespace calc {
 
-const std::array<RebarSize, 14> RebarMassTable = {{
-    {"6", 0.222},
-    {"8", 0.395},
-    {"10", 0.617},
-    {"12", 0.888},
-    {"14", 1.208},
-    {"16", 1.578},
-    {"18", 1.998},
-    {"20", 2.466},
-    {"22", 2.984},
-    {"25", 3.853},
-    {"28", 4.834},
-    {"32", 6.313},
-    {"36", 7.99},
-    {"40", 9.865},
-}};
-
 std::string TRebarCalc::SelectDiameter(std::int32_t row) {
     if (row >= 0 && static_cast<std::size_t>(row) < RebarMassTable.size()) {
         m_massPerMetre = RebarMassTable[static_cast<std::size_t>(row)].massPerMetre;

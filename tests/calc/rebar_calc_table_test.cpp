@@ -144,7 +144,7 @@ protected:
 
 TEST_F(AfterAFirstCalculation, BadBarLengthChangesNothing) {
     EXPECT_THAT([&] { state.Calculate("Длина арм.", "1", "1", recorder.Sink()); },
-                ThrowsMessage<calc::EConvertError>("'Длина арм.' is not a valid integer value"));
+                ThrowsMessage<calc::EConvertError>(calc::NotAnIntegerMessage("Длина арм.")));
     EXPECT_EQ(state.BarLength(), 6000);
     EXPECT_EQ(state.MasonryLength(), 3000);
     EXPECT_TRUE(recorder.deliveries.empty());
@@ -152,7 +152,7 @@ TEST_F(AfterAFirstCalculation, BadBarLengthChangesNothing) {
 
 TEST_F(AfterAFirstCalculation, BadSpacingComesAfterTheTwoLengthsAreStored) {
     EXPECT_THAT([&] { state.Calculate("100", "700", "", recorder.Sink()); },
-                ThrowsMessage<calc::EConvertError>("'' is not a valid integer value"));
+                ThrowsMessage<calc::EConvertError>(calc::NotAnIntegerMessage("")));
     EXPECT_EQ(state.BarLength(), 100);
     EXPECT_EQ(state.MasonryLength(), 700);
     EXPECT_EQ(state.Spacing(), 200);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/rebar_calc.h"
 #include "form/Texts.h"
 
 namespace form {
@@ -268,11 +269,12 @@ TEST(Window, HasTheDesignedSettings) {
     EXPECT_EQ(window.font.pixels, 11);
 }
 
-TEST(DiameterRows, AreTheFourteenDiametersInListOrder) {
-    const std::vector<std::string_view> expected{"6",  "8",  "10", "12", "14", "16", "18",
-                                                 "20", "22", "25", "28", "32", "36", "40"};
-    EXPECT_TRUE(std::ranges::equal(DiameterRows(), expected));
-    EXPECT_LE(kDiameterListRows, int(expected.size()));
+TEST(DiameterRows, AreTheCalculationsDiametersInItsOrder) {
+    // A row index of the list is an index of the calculation's table.
+    ASSERT_EQ(DiameterRows().size(), calc::RebarMassTable.size());
+    for (std::size_t row = 0; row < calc::RebarMassTable.size(); ++row)
+        EXPECT_EQ(DiameterRows()[row], calc::RebarMassTable[row].diameter) << row;
+    EXPECT_LE(kDiameterListRows, int(DiameterRows().size()));
 }
 
 }  // namespace

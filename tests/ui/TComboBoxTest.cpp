@@ -11,12 +11,17 @@
 #include <initializer_list>
 
 #include "TComboBox.h"
+#include "form/Window.h"
 #include "WindowTestMain.h"
 
 namespace {
 
 const QString kPlaceholder = QStringLiteral("Диаметр арм.");
-const QStringList kDiameters{"6", "8", "10", "12", "14", "16", "18", "20", "22", "25", "28", "32", "36", "40"};
+const QStringList kDiameters = [] {
+    QStringList rows;
+    for (std::string_view row : form::DiameterRows()) rows << QString::fromUtf8(row.data(), qsizetype(row.size()));
+    return rows;
+}();
 
 // A shown, active window holding one diameter box with the focus, as the user meets it.
 struct Fixture {

@@ -191,16 +191,20 @@ public:
     ~Program() {
         if (m_form && IsWindow(m_form)) PostMessageW(m_form, WM_CLOSE, 0, 0);
         if (m_process.hProcess) {
-            // Once its window is gone the program is done with the screen, and the next start need
-            // not wait the seconds Wine takes to tear a process down; one whose window stays is stopped.
-            const bool closed = WaitFor([&] { return !m_form || !IsWindow(m_form); });
-            if (!closed && WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 2);
+            // Asked only to close, a program is left to end on its own: Wine takes about two seconds
+            // to take a closed window off the screen and end its process, and the next start need
+            // not wait for that (each program finds only its own windows). One that never ends
+            // keeps the Wine session from ending, and the test's time limit reports it.
+            if (WaitForSingleObject(m_process.hProcess, m_waitForExit ? 10000 : 0) == WAIT_TIMEOUT && m_waitForExit)
+                TerminateProcess(m_process.hProcess, 2);
             CloseHandle(m_process.hThread);
             CloseHandle(m_process.hProcess);
         }
     }
 
     bool Started() const { return m_form != nullptr; }
+    // Whether the end waits for the program to have ended (the default) or only asks it to close.
+    void LeaveToEnd() { m_waitForExit = false; }
     HWND Form() const { return m_form; }
     std::chrono::milliseconds Startup() const { return m_startup; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
@@ -278,6 +282,7 @@ public:
 private:
     PROCESS_INFORMATION m_process{};
     HWND m_form = nullptr;
+    bool m_waitForExit = true;
     std::chrono::milliseconds m_startup{};
 };
 
@@ -708,6 +713,7 @@ void Scenarios(const std::wstring& path, const std::function<bool(const scenario
         const std::string name(scenario.name);
         const auto started = std::chrono::steady_clock::now();
         Program program(path);
+        program.LeaveToEnd();
         Check(program.Started(), name + ": the window is shown");
         if (!program.Started()) continue;
         program.Activate();

@@ -13,8 +13,14 @@ struct RebarSize {
     double massPerMetre;  // kg per running metre
 };
 
-// The diameters in the order the window's list shows them, so a list row is an index here.
-extern const std::array<RebarSize, 14> RebarMassTable;
+// The diameters in the order the window's list shows them, so a list row is an index here. Its size
+// is counted from the rows, so a new diameter is one new line here.
+inline constexpr std::array RebarMassTable{
+    RebarSize{"6", 0.222},  RebarSize{"8", 0.395},  RebarSize{"10", 0.617}, RebarSize{"12", 0.888},
+    RebarSize{"14", 1.208}, RebarSize{"16", 1.578}, RebarSize{"18", 1.998}, RebarSize{"20", 2.466},
+    RebarSize{"22", 2.984}, RebarSize{"25", 3.853}, RebarSize{"28", 4.834}, RebarSize{"32", 6.313},
+    RebarSize{"36", 7.99},  RebarSize{"40", 9.865},
+};
 
 // Receives result slot n (1 to 8) the moment its text is formed.
 using DisplaySink = std::function<void(int slot, const std::string& text)>;
