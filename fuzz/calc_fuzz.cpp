@@ -33,9 +33,7 @@ namespace {
     std::abort();
 }
 
-std::string NotAnInteger(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
-}
+std::string NotAnInteger(std::string_view text) { return calc::NotAnIntegerMessage(text); }
 
 // A text that ParseInt32 accepts must survive a round trip through its plain decimal form, and a
 // refusal must quote the text exactly as it came in.

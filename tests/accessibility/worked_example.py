@@ -365,14 +365,15 @@ def main():
 
     window = Window(window_node)
     edits = {}
-    for name, caption, designed in (("Edit1", "Длина арматуры", (112, 16)),
-                                    ("Edit2", "Длина кладки", (112, 48)),
-                                    ("Edit3", "Шаг арматуры", (112, 76))):
-        edits[name] = window.named(caption, pyatspi.ROLE_TEXT) or window.at(designed, {pyatspi.ROLE_TEXT})
+    for name in ("Edit1", "Edit2", "Edit3"):
+        caption = CONTROLS[caption_of(name)]["text"]
+        edits[name] = window.named(caption, pyatspi.ROLE_TEXT) or window.at(top_left(name), {pyatspi.ROLE_TEXT})
         if edits[name] is None:
             abort("text box %s (%s) found" % (name, caption))
-    combo = window.named("AIII", pyatspi.ROLE_COMBO_BOX) or window.at((56, 120), {pyatspi.ROLE_COMBO_BOX})
-    button = window.named("Посчитать", pyatspi.ROLE_PUSH_BUTTON)
+    diameter_box = WINDOW["diameterBox"]
+    combo = (window.named(CONTROLS[caption_of(diameter_box)]["text"], pyatspi.ROLE_COMBO_BOX)
+             or window.at(top_left(diameter_box), {pyatspi.ROLE_COMBO_BOX}))
+    button = window.named(CONTROLS["Button1"]["text"], pyatspi.ROLE_PUSH_BUTTON)
     if combo is None:
         abort("diameter box (AIII) found")
     if button is None:

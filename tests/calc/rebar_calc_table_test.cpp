@@ -172,9 +172,9 @@ class ZeroSpacing : public AfterAFirstCalculation, public ::testing::WithParamIn
 TEST_P(ZeroSpacing, StoresTheLengthsButNoResult) {
     const auto call = [&] { state.Calculate("100", GetParam().masonry, "0", recorder.Sink()); };
     if (GetParam().invalid) {
-        EXPECT_THAT(call, ThrowsMessage<calc::EInvalidOp>("Invalid floating point operation"));
+        EXPECT_THAT(call, ThrowsMessage<calc::EInvalidOp>(calc::EInvalidOp().Message()));
     } else {
-        EXPECT_THAT(call, ThrowsMessage<calc::EZeroDivide>("Floating point division by zero"));
+        EXPECT_THAT(call, ThrowsMessage<calc::EZeroDivide>(calc::EZeroDivide().Message()));
     }
     EXPECT_EQ(state.BarLength(), 100);
     EXPECT_EQ(state.Spacing(), 0);
@@ -208,7 +208,7 @@ TEST_P(HugeTotal, FailsAtSlotFourAfterThreeSlots) {
     const HugeTotalCase& c = GetParam();
     state.SelectDiameter(13);
     EXPECT_THAT([&] { state.Calculate(c.length, c.length, "1", recorder.Sink()); },
-                ThrowsMessage<calc::EInvalidOp>("Invalid floating point operation"));
+                ThrowsMessage<calc::EInvalidOp>(calc::EInvalidOp().Message()));
     EXPECT_THAT(recorder.Slots(), ElementsAre(1, 2, 3));
     EXPECT_THAT(recorder.Texts(), ElementsAreArray(c.shown));
     EXPECT_EQ(state.BarWeight(), c.barWeight);
