@@ -17,11 +17,13 @@ epoch=1700000000
 
 # make_zip DIR ZIP: the zip of DIR's files in name order, as the build makes it.
 make_zip() { (cd "$1" && TZ=UTC zip -q -X "$2" $(ls)); }
-# make_deb TREE DEB: a package of TREE, with a control file, as the build makes it.
+# make_deb TREE DEB: a package of TREE, with a control file and the files' sums, as the build makes
+# it.
 make_deb() {
   mkdir -p "$1/DEBIAN"
   printf 'Package: t\nVersion: 1\nArchitecture: all\nMaintainer: t <t@example.org>\nDescription: t\n' \
     >"$1/DEBIAN/control"
+  (cd "$1" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
   find "$1" -exec touch -h -d "@$epoch" {} +
   SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zxz --build "$1" "$2" >/dev/null
 }

@@ -69,12 +69,13 @@ for side in 1 2; do
     exit 1
   fi
 done
+# The package's control files last: its md5sums differ whenever a file does, and name no cause.
 while IFS= read -r member; do
   if where=$(first_difference "$work/1/$member" "$work/2/$member"); then
     echo "FAIL: $name: $member differs at $where"
     exit 1
   fi
-done < <(files "$work/1")
+done < <(files "$work/1" | grep -v '^DEBIAN/'; files "$work/1" | grep '^DEBIAN/')
 if ! cmp -s "$work/1.list" "$work/2.list"; then
   echo "FAIL: $name: every member has the same bytes; the first listing line that differs is"
   diff "$work/1.list" "$work/2.list" | grep -m 1 '^<' || true
