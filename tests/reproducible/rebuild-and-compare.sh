@@ -93,11 +93,13 @@ done
 unzip -q "${pairs[4]}" -d "$work/zip"
 dpkg-deb -x "${pairs[6]}" "$work/deb"
 folders=("$source" "$build" "$windows" "$(realpath -m "$deps")" "$copy")
+# (Into a file first: grep -q would stop reading early, and strings, cut off, fail the pipe.)
 while IFS= read -r -d '' file; do
+  strings -a "$file" >"$work/strings"
   for folder in "${folders[@]}"; do
-    if strings -a "$file" | grep -qF -- "$folder"; then
+    if grep -qF -- "$folder" "$work/strings"; then
       echo "FAIL: ${file#"$work"/} holds the build folder $folder:" >&2
-      strings -a "$file" | grep -F -m 3 -- "$folder" | sed 's/^/  /' >&2
+      grep -F -m 3 -- "$folder" "$work/strings" | sed 's/^/  /' >&2
       failures=$((failures + 1))
     fi
   done
