@@ -45,8 +45,13 @@ fi
 # The source as it is in the work tree, committed or not, in a folder of another name and depth.
 copy=$work/elsewhere/rebarcalc-copy
 mkdir -p "$copy"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard |
-   xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$copy"
+# (Outside git: everything but the build folder.)
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+     tar --null --no-recursion --ignore-failed-read -cf - -T -) | tar -xf - -C "$copy"
+else
+  tar -C "$source" --exclude=./build -cf - . | tar -xf - -C "$copy"
+fi
 headers=ui/wayland/qtwayland-private
 if [[ -d $build/$headers ]]; then
   mkdir -p "$copy/build/$headers"
