@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 600
 all: build
 
 DEPS_ACTION := --check
-deps run test test-main test-sanitize test-fuzz test-windows: DEPS_ACTION :=
+deps run test test-main test-sanitize test-fuzz test-windows test-reproducible: DEPS_ACTION :=
 
 deps: requirements
 
@@ -27,7 +27,7 @@ configure: requirements
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz test-windows
+test: test-main test-sanitize test-fuzz test-windows test-reproducible
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -58,6 +58,12 @@ windows: requirements
 # Its tests under Wine on a virtual X server: the calculation tests, the installer, the window.
 test-windows: windows
 	@ctest --test-dir $(BUILD)/windows --output-on-failure -j $(JOBS)
+
+# The downloads built once more from a copy of the source elsewhere, later, and compared byte for
+# byte with these (tests/reproducible/).
+.PHONY: test-reproducible
+test-reproducible: build windows
+	@tests/reproducible/rebuild-and-compare.sh $(BUILD) $(BUILD)/windows $(JOBS)
 
 fuzz: test-fuzz
 	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

@@ -33,13 +33,15 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, qt6-translations-l10n")
 # The build keeps its debugging information; the package does not.
 set(CPACK_STRIP_FILES ON)
 
-# MPFR and GMP are linked statically (calc/CMakeLists.txt). Debian asks a package that embeds another
-# package's code to name its source in Built-Using, which CPack does not write: a script run after
-# CPack adds it, looking the archives' packages up when the package is built, so the versions are
-# those actually linked.
+# CPack dates the files in the package by the build and writes no Built-Using field; a script run
+# after it rebuilds the package dated at the source's time (cmake/Reproducible.cmake), and with that
+# field where MPFR and GMP are linked statically (calc/CMakeLists.txt): Debian asks a package that
+# embeds another package's code to name its source there. The script looks the archives' packages up
+# when the package is built, so the versions are those actually linked.
+set(CPACK_REBARCALC_SOURCE_DATE_EPOCH ${REBARCALC_SOURCE_DATE_EPOCH})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/FinishDebianPackage.cmake)
 if(MPFR_STATIC_LIBRARY AND GMP_STATIC_LIBRARY)
   set(CPACK_REBARCALC_STATIC_LIBRARIES ${MPFR_STATIC_LIBRARY} ${GMP_STATIC_LIBRARY})
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/AddBuiltUsing.cmake)
 endif()
 
 # The copyright file in Debian's machine-readable format, with the licence text taken from LICENSE.

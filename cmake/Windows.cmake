@@ -46,6 +46,8 @@ add_subdirectory(tests/form)
 # The program itself, build/windows/rebarcalc.exe, built from the window's shared description.
 add_subdirectory(win32)
 set_target_properties(rebarcalc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Its header holds the source's time: linked again when that changes.
+set_property(TARGET rebarcalc APPEND PROPERTY LINK_DEPENDS ${REBARCALC_SOURCE_DATE_FILE})
 
 # What a user downloads: a portable zip and an installer, both built with every `make windows`.
 find_program(ZIP zip REQUIRED)
@@ -53,17 +55,16 @@ find_program(MAKENSIS makensis REQUIRED)
 set(windows_zip ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-windows-x64.zip)
 set(windows_setup ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-setup.exe)
 configure_file(LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt COPYONLY)
-add_custom_command(OUTPUT ${windows_zip}
-                   COMMAND ${CMAKE_COMMAND} -E rm -f ${windows_zip}
-                   COMMAND ${ZIP} -q -j -X ${windows_zip} $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt
-                   DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt
-                   COMMENT "Portable zip")
-add_custom_command(OUTPUT ${windows_setup}
-                   COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
-                           -DPROGRAM=$<TARGET_FILE:rebarcalc> -DLICENSE=${CMAKE_BINARY_DIR}/LICENSE.txt
-                           -DOUTFILE=${windows_setup} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
-                   DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
-                   COMMENT "Installer")
+# Both carry the source's time (cmake/Reproducible.cmake), so a new commit makes them again.
+add_custom_command(OUTPUT ${windows_zip} ${windows_setup}
+                   COMMAND ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh ${REBARCALC_SOURCE_DATE_EPOCH}
+                           $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt ${ZIP} ${windows_zip}
+                           ${MAKENSIS} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_VERSION}
+                           ${windows_setup}
+                   DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${REBARCALC_SOURCE_DATE_FILE}
+                           ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh
+                           ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+                   COMMENT "Portable zip and installer")
 add_custom_target(windows_downloads ALL DEPENDS ${windows_zip} ${windows_setup})
 
 # No DLL beyond Windows' own, in what ships and in the test program alike.

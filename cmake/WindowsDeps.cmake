@@ -1,7 +1,10 @@
 # GMP and MPFR for the Windows build: cross-built from Debian's source packages into this build
 # tree the first time (a few minutes), then reused. pkg-config and find_library look there, and
-# never at this machine's own copies.
-set(WINDOWS_DEPS_DIR ${CMAKE_BINARY_DIR}/deps)
+# never at this machine's own copies. Another build tree may use the libraries one has built: the
+# reproducibility test's second build does, to save minutes. That hides nothing: their sources read
+# no clock, and their folder, were it to leak, would show in what ships, where the test looks.
+set(REBARCALC_WINDOWS_DEPS_DIR ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where GMP and MPFR for Windows are built and kept")
+set(WINDOWS_DEPS_DIR ${REBARCALC_WINDOWS_DEPS_DIR})
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-windows-deps.sh ${WINDOWS_DEPS_DIR}
                 RESULT_VARIABLE deps_result)
 if(deps_result)

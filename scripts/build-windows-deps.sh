@@ -9,7 +9,14 @@ set -euo pipefail
 dir=$(realpath -m "$1")
 host=x86_64-w64-mingw32
 prefix=$dir/prefix
-[[ -f $prefix/.gmp-done && -f $prefix/.mpfr-done ]] && exit 0
+# Both libraries report failed internal checks with __FILE__, which would carry this folder into
+# every program that links them: the map leaves "./mpfr4-4.2.0/src/add1.c" instead, the same in any
+# folder. Given as CPPFLAGS, not CFLAGS, because GMP picks its own optimisation flags only while
+# CFLAGS is unset. A library built with other flags than these is built again.
+flags="CPPFLAGS=-ffile-prefix-map=$dir/src=."
+recipe="$host $flags"
+done_with() { [[ -f $prefix/.$1-done && $(<"$prefix/.$1-done") == "$recipe" ]]; }
+done_with gmp && done_with mpfr && exit 0
 
 jobs=$(nproc)
 mkdir -p "$dir/src"
@@ -33,18 +40,19 @@ sed -i -e 's/^\(SUBDIRS = .*\) doc$/\1/' "$gmp/Makefile.in"
 build() {
   local name=$1 src=$2
   shift 2
-  [[ -f $prefix/.$name-done ]] && return
+  done_with "$name" && return
   echo "build-windows-deps: building $name for $host" >&2
+  rm -f "$prefix/.mpfr-done"  # MPFR is built against this GMP
   rm -rf "build-$name"
   mkdir -p "build-$name"
   (cd "build-$name" &&
-     "$dir/src/$src/configure" --host=$host --prefix="$prefix" --enable-static --disable-shared "$@" &&
+     "$dir/src/$src/configure" --host=$host --prefix="$prefix" --enable-static --disable-shared "$flags" "$@" &&
      make -j"$jobs" && make install) >"build-$name.log" 2>&1 || {
     tail -n 40 "build-$name.log" >&2
     echo "build-windows-deps: $name failed; the whole log is $dir/src/build-$name.log" >&2
     exit 1
   }
-  touch "$prefix/.$name-done"
+  echo "$recipe" >"$prefix/.$name-done"
 }
 # With --host alone GMP targets the baseline x86-64 rather than this machine's processor, so the
 # program runs on any 64-bit PC.

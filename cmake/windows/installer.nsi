@@ -1,6 +1,6 @@
 ; The Windows installer: the program into Program Files, a Start-menu entry, an uninstaller listed
-; in Apps & features. /S installs (and uninstalls) silently. Built by cmake/Windows.cmake, which
-; passes VERSION, PROGRAM, LICENSE and OUTFILE.
+; in Apps & features. /S installs (and uninstalls) silently. Built by cmake/windows/make-downloads.sh,
+; which passes VERSION, PROGRAM, LICENSE and OUTFILE.
 Unicode true
 ; 64-bit stubs: the program is 64-bit only, and a 64-bit-only Wine cannot run the 32-bit default.
 Target amd64-unicode
