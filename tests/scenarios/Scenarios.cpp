@@ -12,8 +12,8 @@ namespace {
 
 using A = Action;
 
-constexpr std::array<std::string_view, 8> kZeros{"0", "0", "0", "0", "0", "0", "0", "0"};
-constexpr std::array<std::string_view, 8> kWorked{"15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"};
+constexpr std::array<std::string_view, form::kResultSlots> kZeros{"0", "0", "0", "0", "0", "0", "0", "0"};
+constexpr std::array<std::string_view, form::kResultSlots> kWorked{"15", "16", "5.328", "85.248", "14", "74.592", "15", "79.92"};
 
 // The failure box's text for a box holding `text`, as the calculation words it.
 std::string NotAnInteger(std::string_view text) { return form::FailureText(calc::EConvertError(calc::NotAnIntegerMessage(text))); }

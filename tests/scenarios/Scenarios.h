@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "form/Window.h"
+
 // What a user does with the window and what the window must then show, written once as data and
 // run against every window: a fake one in GoogleTest, the Qt window through Qt Test, and the Windows
 // window under Wine through its driver. Each runner starts a fresh window for every scenario and
@@ -51,7 +53,7 @@ struct Scenario {
     std::string_view name;
     std::vector<Step> steps;
     // At the end: the eight results in slot order, with "." for the decimal separator.
-    std::array<std::string_view, 8> results;
+    std::array<std::string_view, form::kResultSlots> results;
     // The mass per metre, with "." for the decimal separator; empty while no row was ever picked.
     std::string_view massPerMetre;
     // The failure boxes shown on the way, in order, each as its text reads (dismissed with Enter).

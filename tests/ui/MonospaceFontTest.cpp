@@ -29,7 +29,7 @@ private slots:
         };
         for (const auto& [name, values] : inputs)
             for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
-                for (int slot = 1; slot <= 8; ++slot)
+                for (int slot = 1; slot <= form::kResultSlots; ++slot)
                     QTest::addRow("Label%d, %s, %s", slot, name, direction == Qt::LeftToRight ? "ltr" : "rtl")
                         << direction << values << slot;
     }

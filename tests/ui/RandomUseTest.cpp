@@ -40,7 +40,11 @@ unsigned FromEnvironment(const char* name, unsigned fallback, bool* valid) {
 // inputs off the controls, as a user would read them.
 struct Reference {
     calc::TRebarCalc calc;
-    std::array<QString, 8> results{"0", "0", "0", "0", "0", "0", "0", "0"};  // result n is results[n - 1]
+    std::array<QString, form::kResultSlots> results = [] {  // result n is results[n - 1]
+        std::array<QString, form::kResultSlots> zeros;
+        zeros.fill(QStringLiteral("0"));
+        return zeros;
+    }();
     QString massPerMetre;  // the bordered box starts empty
     QStringList failures;  // as the failure box words them, in order
     int aboutClicks = 0;
@@ -122,7 +126,7 @@ public:
 
 private:
     const TForm1& m_form;
-    std::array<TLabel*, 8> m_results{};
+    std::array<TLabel*, form::kResultSlots> m_results{};
     TStaticText* m_massPerMetre = nullptr;
     bool m_found = true;
     qsizetype m_modalsChecked = 0;
