@@ -350,11 +350,24 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
-// Clicks into a box (which empties it) and types `text`. A box that did not take the text is
-// reported with where the focus was, since every later step depends on it.
-void ClickAndType(const Program& program, std::string_view box, std::wstring_view text) {
+// Clicks into a box, which empties it. Under load Wine has been seen to take such a click for the
+// second half of a double click, which selects a word instead (a box then came to hold
+// "Длина1000."); as a user would, the driver then waits past the double-click time and clicks again.
+void ClickToEmpty(const Program& program, std::string_view box) {
+    const auto emptied = [&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); };
     Click(program[box]);
-    WaitFor([&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); });
+    if (WaitFor(emptied, std::chrono::seconds(2))) return;
+    std::printf("note: a click did not empty %s (it holds \"%s\"); clicking again\n", std::string(box).c_str(),
+                Shown(TextOf(program[box])).c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    Click(program[box]);
+    WaitFor(emptied);
+}
+
+// Clicks into a box and types `text`. A box that did not take the text is reported with where the
+// focus was, since every later step depends on it.
+void ClickAndType(const Program& program, std::string_view box, std::wstring_view text) {
+    ClickToEmpty(program, box);
     Type(text);
     if (!WaitFor([&] { return TextOf(program[box]) == text; }))
         Check(false, "typing \"" + Narrow(text) + "\" into " + std::string(box),
@@ -644,8 +657,7 @@ void Act(const Program& program, const scenarios::Step& step, SeenBoxes& seen) {
         ClickAndType(program, step.control, Widen(step.text));
         break;
     case Action::Click:
-        Click(program[step.control]);
-        WaitFor([&] { return program.Focus() == program[step.control] && TextOf(program[step.control]).empty(); });
+        ClickToEmpty(program, step.control);
         break;
     case Action::Press:
         PressButton(program, step.control, seen);
