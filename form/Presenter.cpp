@@ -82,17 +82,13 @@ std::string ResultsAnnouncement(std::span<const std::string> results) {
     std::string spoken;
     for (int slot = 1; slot <= kResultSlots && std::size_t(slot) <= results.size(); ++slot) {
         if (!spoken.empty()) spoken += "; ";
-        spoken += ResultDescription(slot);
-        spoken += ' ';
-        spoken += results[std::size_t(slot - 1)];
+        spoken += ResultSpoken(slot, results[std::size_t(slot - 1)]);
     }
     return spoken;
 }
 
 std::string MassPerMetreAnnouncement(std::string_view massPerMetre) {
-    const auto captions = InputCaptionList();
-    const auto mass = std::ranges::find(captions, kMassPerMetreName, &InputCaptions::input);
-    return std::string(FindControl(mass->caption)->text) + ' ' + std::string(massPerMetre);
+    return std::string(InputName(kMassPerMetreName)) + ' ' + std::string(massPerMetre);
 }
 
 Presenter::Presenter(View& view) : m_view(view), m_calculation(std::make_unique<Calculation>()) {}

@@ -172,6 +172,12 @@ std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
 
 std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 
+std::string_view InputName(std::string_view input) {
+    const auto found = std::ranges::find(kInputCaptions, input, &InputCaptions::input);
+    if (found == kInputCaptions.end()) throw std::out_of_range("no such input");
+    return FindControl(found->caption)->text;
+}
+
 std::string ResultDescription(int slot) {
     const ResultCaptions& captions = kResultCaptions.at(std::size_t(slot - 1));
     std::string description;
@@ -181,6 +187,10 @@ std::string ResultDescription(int slot) {
         description += FindControl(name)->text;
     }
     return description;
+}
+
+std::string ResultSpoken(int slot, std::string_view text) {
+    return ResultDescription(slot) + ' ' + std::string(text);
 }
 
 std::span<const std::string_view> DiameterRows() {

@@ -219,14 +219,15 @@ void TForm1::DescribeForScreenReaders() {
         auto* caption = child<TStaticText>(input.caption);
         caption->setBuddy(box);
         if (!input.unit.empty()) RelateCaption(child<TStaticText>(input.unit), {box});
+        const QString name = FormText(form::InputName(input.input));
         if (box == StaticText21) {
-            StaticText21->setAccessibleDescription(caption->text());
+            StaticText21->setAccessibleDescription(name);
             RelateCaption(caption, {box});
             continue;
         }
-        box->setAccessibleName(caption->text());
+        box->setAccessibleName(name);
         // Qt names an editable box after its text; its edit line is where the caret is announced.
-        if (box == ComboBox1) ComboBox1->lineEdit()->setAccessibleName(caption->text());
+        if (box == ComboBox1) ComboBox1->lineEdit()->setAccessibleName(name);
     }
 
     // A result is read out by its own text; its description says which column and row it is in,

@@ -9,8 +9,14 @@
 namespace Announce {
 
 // A UI Automation notification from the focused control where Windows offers one (Windows 10
-// 1709 and later), read out by Narrator and NVDA as it is; elsewhere a name-change event on the
-// focused control, on which readers read that control and the text around it again.
+// 1709 and later), read out by Narrator and NVDA as it is. Elsewhere, for readers that know only
+// Active Accessibility, two cues carry the text: the focused control's description changes to it
+// (readers speak a change of the focused control's description at once), and a polite live region
+// of the window, named by the text, reports a change.
 void Say(HWND window, const std::wstring& text);
+
+// The text last said through `control`, while it has kept the focus since; empty otherwise. A
+// control that is left and focused again is read as before.
+std::wstring DescriptionOf(HWND control);
 
 }  // namespace Announce

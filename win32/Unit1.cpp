@@ -247,6 +247,33 @@ void TForm1::CreateControls() {
     SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
     m_diameters.Attach(ComboBox1, [this] { m_presenter.ComboBox1Change(); });
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
+
+    const Accessible::Source texts = [this](HWND control) { return AccessibleTexts(control); };
+    for (const HWND child : m_controls)
+        if (child) Accessible::Serve(child, texts);
+    COMBOBOXINFO diameterBox{};
+    diameterBox.cbSize = sizeof diameterBox;
+    if (GetComboBoxInfo(ComboBox1, &diameterBox)) Accessible::Serve(diameterBox.hwndItem, texts);
+    Accessible::Serve(m_window, texts);
+}
+
+Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
+    Accessible::Texts texts;
+    texts.description = ::Announce::DescriptionOf(control);
+    // The diameter box is named by its caption, not by its text, and so is its edit line, which
+    // holds the focus while the box has it.
+    if (control == ComboBox1 || GetParent(control) == ComboBox1) {
+        texts.name = Widen(form::InputName(form::kDiameterBoxName));
+        // Wine's own object for a combo box has no value; Windows' gives this same text.
+        texts.value = WindowText(ComboBox1);
+    } else if (control == StaticText21) {
+        texts.name = Widen(form::InputName(form::kMassPerMetreName));
+        texts.value = WindowText(control);
+    } else if (const auto found = std::find(m_controls.begin(), m_controls.end(), control); found != m_controls.end()) {
+        const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
+        if (designed.resultSlot > 0) texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
+    }
+    return texts;
 }
 
 int TForm1::MeasuredWidth(const std::wstring& text) const {

@@ -8,6 +8,7 @@
 #include "form/Presenter.h"
 #include "form/Window.h"
 
+#include "Accessible.h"
 #include "TComboBox.h"
 
 // The program's one window, made of the platform's own controls: EDIT boxes, the drop-down
@@ -55,6 +56,8 @@ private:
     // Results paint what the presenter fitted into their box; their window text stays whole, for
     // screen readers and for reading back.
     void DrawResult(const DRAWITEMSTRUCT& item);
+    // What a screen reader is told of `control` beyond what Windows sees in it.
+    Accessible::Texts AccessibleTexts(HWND control) const;
 
     // form::View, on Windows' controls.
     FORM_VIEW_OVERRIDES

@@ -132,6 +132,10 @@ struct InputCaptions {
 
 std::span<const InputCaptions> InputCaptionList();
 
+// What a screen reader calls the input `input` (a name of InputCaptionList): its caption's text.
+// Throws std::out_of_range for a control that is no such input.
+std::string_view InputName(std::string_view input);
+
 // The captions a sighted reader finds around a result: the column heading above (empty for the
 // ratio, which stands in no column), the row caption on its left and the unit on its right (empty
 // where there is none).
@@ -147,6 +151,11 @@ std::span<const ResultCaptions> ResultCaptionList();
 // What a screen reader says after a result's own text: the texts of its column, row and unit
 // captions that exist, joined by ", " ("Арматура +1, Кол-во армат., шт.").
 std::string ResultDescription(int slot);
+
+// What a screen reader says for result slot `slot` showing `text`: its captions, then the text
+// ("Арматура +1, Кол-во армат., шт. 16"); the name it reads the result by where the platform has no
+// separate description to put the captions in.
+std::string ResultSpoken(int slot, std::string_view text);
 
 // The diameter list's rows in list order, "6" to "40"; a row index is an index of the
 // calculation's diameter table.

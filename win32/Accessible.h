@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// What screen readers learn about a control through Active Accessibility beyond what Windows sees
+// in it: a result is read with its captions, a box by the caption beside it, and the focused
+// control carries what was just announced.
+namespace Accessible {
+
+// Empty texts leave Windows' own answer.
+struct Texts {
+    std::wstring name;
+    std::wstring value;
+    std::wstring description;
+    bool empty() const { return name.empty() && value.empty() && description.empty(); }
+};
+
+// Asked afresh on every question, so the answer follows the control's text.
+using Source = std::function<Texts(HWND control)>;
+
+// Answers a screen reader's request for `control` with Windows' own object for it, except for the
+// texts `source` gives at the time of each question. While the source gives none, the request is
+// left to Windows, whose own object for the control (with its UI Automation patterns) then serves.
+// Active Accessibility is loaded at the first request, not before.
+void Serve(HWND control, Source source);
+
+}  // namespace Accessible
