@@ -230,6 +230,18 @@ TEST(Results, AreDescribedByTheirColumnRowAndUnit) {
     EXPECT_THROW(ResultDescription(9), std::out_of_range);
 }
 
+TEST(Results, AreSpokenAfterTheirCaptions) {
+    EXPECT_EQ(ResultSpoken(1, "15"), "Дк/Шаг 15");
+    EXPECT_EQ(ResultSpoken(7, "15"), "Арматура, Кол-во армат., шт. 15");
+}
+
+TEST(Captions, NameTheInputsTheyStandBeside) {
+    EXPECT_EQ(InputName("Edit2"), "Длина кладки");
+    EXPECT_EQ(InputName(kDiameterBoxName), "AIII");
+    EXPECT_EQ(InputName(kMassPerMetreName), "Вес 1 п.м.");
+    EXPECT_THROW(InputName("Label1"), std::out_of_range) << "a result is no input";
+}
+
 TEST(Controls, CarryTheDesignedTextsAndSettings) {
     EXPECT_EQ(Named("Edit1").text, kBarLengthPlaceholder);
     EXPECT_EQ(Named("Edit2").text, kMasonryLengthPlaceholder);
