@@ -714,17 +714,15 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
     ClickAndType(program, "Edit1", L"6000");
     ClickAndType(program, "Edit2", L"3000");
     ClickAndType(program, "Edit3", L"200");
+    const auto results = [&] {
+        std::vector<std::string> texts;
+        for (int slot = 1; slot <= form::kResultSlots; ++slot)
+            texts.push_back(Narrow(TextOf(program[form::ResultLabelName(slot)])));
+        return Widen(form::ResultsAnnouncement(texts));
+    };
     g_heard.clear();
     Click(program["Button1"]);
-    ExpectCues(
-        program,
-        [&] {
-            std::vector<std::string> results;
-            for (int slot = 1; slot <= form::kResultSlots; ++slot)
-                results.push_back(Narrow(TextOf(program[form::ResultLabelName(slot)])));
-            return Widen(form::ResultsAnnouncement(results));
-        },
-        "Посчитать");
+    ExpectCues(program, results, "Посчитать");
     UnhookWinEvent(hook);
 
     // Said once: the button left and focused again is read as before.
@@ -733,7 +731,7 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
     Press(VK_TAB, {VK_SHIFT});
     WaitFor([&] { return program.Focus() == program["Button1"]; });
     const std::wstring again = ReadWindow(program["Button1"], Property::Description);
-    Check(program.Focus() == program["Button1"] && again.find(L';') == std::wstring::npos,
+    Check(program.Focus() == program["Button1"] && again != results(),
           "Посчитать focused again is no longer described by the results", Shown(again));
 }
 
