@@ -479,7 +479,9 @@ void TForm1::DrawResult(const DRAWITEMSTRUCT& item) {
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
     const HGDIOBJ old = SelectObject(item.hDC, m_font);
-    const UINT reading = m_rightToLeft ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
+    // A result is a number, which reads left to right on every locale: read right to left, the mark
+    // of a cut start would go to the number's right end.
+    const UINT reading = m_rightToLeft ? DT_RIGHT : DT_LEFT;
     DrawTextW(item.hDC, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
     SelectObject(item.hDC, old);
 }

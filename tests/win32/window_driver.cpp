@@ -947,14 +947,12 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
                   std::to_string(frameLeft) + ".." + std::to_string(frameRight));
     }
 
-    const HWND combo = program[form::kDiameterBoxName];
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    GetComboBoxInfo(combo, &info);
-    MapWindowPoints(combo, nullptr, reinterpret_cast<POINT*>(&info.rcButton), 2);
-    MapWindowPoints(combo, nullptr, reinterpret_cast<POINT*>(&info.rcItem), 2);
-    Check(info.rcButton.right <= info.rcItem.left, "the diameter box's arrow is on its left",
-          "arrow " + Describe(info.rcButton) + ", text " + Describe(info.rcItem));
+    // The combo box's information does not cross processes under Wine; its edit line shows where
+    // the arrow is: on the side the edit line leaves free.
+    const RECT combo = WindowBox(program[form::kDiameterBoxName]);
+    const RECT line = WindowBox(program.ComboEdit());
+    Check(line.left - combo.left > combo.right - line.right, "the diameter box's arrow is on its left",
+          "box " + Describe(combo) + ", edit line " + Describe(line));
     const HWND edit = program.ComboEdit();
     Check((GetWindowLongPtrW(edit, GWL_STYLE) & ES_RIGHT) || (GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_RIGHT),
           "the diameter box aligns its text right");
