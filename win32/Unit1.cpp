@@ -220,6 +220,7 @@ void TForm1::CreateControls() {
         case form::ControlKind::ComboBox:
             windowClass = L"COMBOBOX";
             style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+            if (m_rightToLeft) exStyle |= WS_EX_LAYOUTRTL;
             break;
         }
         const HWND child = CreateWindowExW(exStyle, windowClass, Widen(control.text).c_str(), style, 0, 0, 0, 0,

@@ -489,7 +489,12 @@ void PickRow(const Program& program, std::string_view text) {
     const HWND combo = program[form::kDiameterBoxName];
     RECT box{};
     GetWindowRect(combo, &box);
-    ClickAt({box.right - 8, (box.top + box.bottom) / 2});
+    // The arrow is on the side the edit line leaves free: the right, or the left when reading right
+    // to left.
+    RECT line{};
+    GetWindowRect(program.ComboEdit(), &line);
+    const bool arrowOnLeft = line.left - box.left > box.right - line.right;
+    ClickAt({arrowOnLeft ? box.left + 8 : box.right - 8, (box.top + box.bottom) / 2});
     HWND list = nullptr;
     WaitFor([&] { return (list = program.Popup(L"ComboLBox")) != nullptr; });
     Check(list != nullptr, "the diameter list opens to pick " + std::string(text));
@@ -953,9 +958,6 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
     const RECT line = WindowBox(program.ComboEdit());
     Check(line.left - combo.left > combo.right - line.right, "the diameter box's arrow is on its left",
           "box " + Describe(combo) + ", edit line " + Describe(line));
-    const HWND edit = program.ComboEdit();
-    Check((GetWindowLongPtrW(edit, GWL_STYLE) & ES_RIGHT) || (GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_RIGHT),
-          "the diameter box aligns its text right");
 
     // A total of twelve digits and more cannot fit the 41-pixel label: its start is cut, and the
     // mark stands on the left, before the digits that are kept.
@@ -963,6 +965,20 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
     ClickAndType(program, "Edit2", L"2147483647");
     ClickAndType(program, "Edit3", L"1");
     PickRow(program, "40");
+    // A short text shows on which side the edit line puts it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Pixels diameter = GrabScreen(line);
+    int firstInk = -1;
+    for (int x = 0; x < diameter.width && firstInk < 0; ++x)
+        for (int y = 0; y < diameter.height; ++y)
+            if (diameter.Ink(x, y)) {
+                firstInk = x;
+                break;
+            }
+    const int lastInk = diameter.RightmostInk(0, diameter.height);
+    Check(firstInk >= 0 && diameter.width - 1 - lastInk < firstInk, "the diameter box aligns its text right",
+          "ink " + std::to_string(firstInk) + ".." + std::to_string(lastInk) + " in an edit line " +
+              std::to_string(diameter.width) + " px wide");
     Click(program["Button1"]);
     WaitFor([&] { return TextOf(program["Label8"]) != L"0"; });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

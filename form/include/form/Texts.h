@@ -15,8 +15,7 @@ inline constexpr std::string_view kTitle = "Расчет арматуры";
 // What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
 inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
 
-// The one button of the message dialog, and of the Qt window's failure box, in English on every
-// locale. Windows' own error box, which the Win32 window's failures use, names its button itself.
+// The one button of the message dialog and of the failure box, in English on every locale.
 inline constexpr std::string_view kOk = "OK";
 
 // What the three boxes and the diameter box show until the user replaces it.
