@@ -1,5 +1,6 @@
 #include "form/Texts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -46,6 +47,13 @@ std::string ClipboardText(std::string_view caption, std::string_view text, std::
 }
 std::u16string ClipboardText(std::u16string_view caption, std::u16string_view text, std::u16string_view button) {
     return Framed(caption, text, button);
+}
+
+ShownLines LinesShown(std::size_t lines, int room) {
+    const std::size_t fitting = std::size_t(std::max(3, room));
+    if (lines <= fitting) return {lines, 0, false};
+    const std::size_t head = (fitting - 1) / 2;
+    return {head, fitting - 1 - head, true};
 }
 
 char32_t DecimalSeparatorFrom(std::u16string_view regional) {

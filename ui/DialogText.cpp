@@ -66,14 +66,10 @@ QString Fit(const QString& text, const QFont& font, QSize room) {
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) AppendWrapped(lines, paragraph, font, width);
 
-    // Three lines at least, however little room there is: the first, the "…" and the last, so that
-    // a shortened text still shows both of its ends.
-    const int fitting = qMax(3, room.height() / qMax(1, metrics.lineSpacing()));
-    if (lines.size() > fitting) {
-        const int head = (fitting - 1) / 2;
-        const int tail = fitting - 1 - head;
-        lines = lines.mid(0, head) + QStringList{QStringLiteral("…")} + lines.mid(lines.size() - tail);
-    }
+    const form::ShownLines shown = form::LinesShown(std::size_t(lines.size()), room.height() / qMax(1, metrics.lineSpacing()));
+    if (shown.leftOut)
+        lines = lines.mid(0, qsizetype(shown.head)) + QStringList{QString::fromUtf8(form::kLeftOutLines)} +
+                lines.mid(lines.size() - qsizetype(shown.tail));
     return lines.join(u'\n');
 }
 

@@ -17,8 +17,8 @@ namespace Application {
 // The caption of the main window, of every failure box and of the message dialog.
 inline const std::wstring kTitle = Widen(form::kTitle);
 
-// Releases any mouse capture, shows the failure in the system's error box and returns when the
-// user dismisses it, so the message loop goes on.
+// Releases any mouse capture, shows the failure in the failure box and returns when the user
+// dismisses it, so the message loop goes on.
 void ReportFailure(const std::exception& failure);
 
 // Gives the calculation the decimal separator of the user's regional settings: its first character

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "Application.h"
 #include "Dpi.h"
@@ -13,10 +15,110 @@
 
 namespace {
 
+enum class Kind { Message, Failure };
+
 struct Dialog {
-    std::wstring text;
+    Kind kind;
+    std::wstring text;               // whole, as Ctrl+C copies it
+    std::vector<std::wstring> lines;  // as painted
     HFONT font = nullptr;
+    int lineHeight = 0;
 };
+
+// Every line is painted with its characters at the offsets measured for it. Left to place the glyphs
+// itself, Wine draws a line about 5 % wider than it measures it: a static control sized by DrawText
+// cut the About text's full stop, and the system's error box cut the ends of long lines.
+int LineWidth(HDC dc, std::wstring_view line) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.data(), int(line.size()), &size);
+    return int(size.cx);
+}
+
+void PaintLine(HDC dc, int x, int y, std::wstring_view line) {
+    if (line.empty()) return;
+    std::vector<int> extents(line.size());
+    SIZE size{};
+    GetTextExtentExPointW(dc, line.data(), int(line.size()), 0, nullptr, extents.data(), &size);
+    std::vector<int> advances(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) advances[i] = extents[i] - (i ? extents[i - 1] : 0);
+    ExtTextOutW(dc, x, y, 0, nullptr, line.data(), UINT(line.size()), advances.data());
+}
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Appends `paragraph` broken into lines no wider than `width`: at spaces where a line can end at
+// one, anywhere else (never inside a surrogate pair) where a word alone is wider. Each line costs
+// measuring about twice its own length, so a megabyte without a space is broken in linear time.
+void AppendLines(HDC dc, std::wstring_view paragraph, int width, std::vector<std::wstring_view>& lines) {
+    std::vector<int> extents;
+    std::size_t window = 256;  // how much is measured at once; doubled while a line is longer
+    std::size_t at = 0;
+    if (paragraph.empty()) lines.push_back(paragraph);
+    while (at < paragraph.size()) {
+        const std::wstring_view rest = paragraph.substr(at);
+        int fit = 0;
+        std::size_t measured = 0;
+        for (;;) {
+            measured = std::min(rest.size(), window);
+            extents.resize(measured);
+            SIZE size{};
+            GetTextExtentExPointW(dc, rest.data(), int(measured), width, &fit, extents.data(), &size);
+            if (std::size_t(fit) < measured || measured == rest.size()) break;
+            window *= 2;
+        }
+        std::size_t end = rest.size();
+        if (std::size_t(fit) < rest.size()) {
+            end = std::size_t(fit);
+            if (!IsSpace(rest[end])) {
+                std::size_t space = end;
+                while (space > 0 && !IsSpace(rest[space - 1])) --space;
+                if (space > 0) end = space - 1;
+            }
+            if (end == 0) end = std::max<std::size_t>(1, std::size_t(fit));
+            if (end < rest.size() && IsLowSurrogate(rest[end])) end = end > 1 ? end - 1 : end + 1;
+        }
+        // Shaped together, characters can take more room than their widths one by one.
+        const auto trimmed = [&](std::size_t to) {
+            while (to > 0 && IsSpace(rest[to - 1])) --to;
+            return rest.substr(0, to);
+        };
+        while (end > 1 && LineWidth(dc, trimmed(end)) > width) {
+            --end;
+            if (IsLowSurrogate(rest[end]) && end > 1) --end;
+        }
+        lines.push_back(trimmed(end));
+        at += end;
+        while (at < paragraph.size() && IsSpace(paragraph[at]) && end < rest.size()) ++at;
+    }
+}
+
+// Breaks `text` into lines for a box `room` pixels large and keeps those that are shown. Returns
+// the text a screen reader reads: the whole text, or, when lines were left out, the text of the
+// lines shown with the line of "…" in place of the others.
+std::wstring FitText(HDC dc, const std::wstring& text, SIZE room, int lineHeight, std::vector<std::wstring>& shown) {
+    std::vector<std::wstring_view> lines;
+    const std::wstring_view whole(text);
+    for (std::size_t start = 0;;) {
+        const std::size_t newline = whole.find(L'\n', start);
+        std::wstring_view paragraph = whole.substr(start, newline == whole.npos ? whole.npos : newline - start);
+        if (!paragraph.empty() && paragraph.back() == L'\r') paragraph.remove_suffix(1);
+        AppendLines(dc, paragraph, int(room.cx), lines);
+        if (newline == whole.npos) break;
+        start = newline + 1;
+    }
+    const form::ShownLines kept = form::LinesShown(lines.size(), int(room.cy) / std::max(1, lineHeight));
+    shown.clear();
+    for (std::size_t i = 0; i < kept.head; ++i) shown.emplace_back(lines[i]);
+    if (!kept.leftOut) return text;
+    const std::wstring mark = Widen(form::kLeftOutLines);
+    shown.push_back(mark);
+    for (std::size_t i = lines.size() - kept.tail; i < lines.size(); ++i) shown.emplace_back(lines[i]);
+    const auto offset = [&](std::wstring_view line) { return std::size_t(line.data() - text.data()); };
+    const std::wstring_view lastHead = lines[kept.head - 1];
+    return text.substr(0, offset(lastHead) + lastHead.size()) + L"\r\n" + mark + L"\r\n" +
+           text.substr(offset(lines[lines.size() - kept.tail]));
+}
 
 void CopyToClipboard(HWND owner, const std::wstring& text) {
     if (!OpenClipboard(owner)) throw std::runtime_error("Cannot open clipboard");
@@ -35,24 +137,29 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
     CloseClipboard();
 }
 
-// Ctrl alone with C: the OK button has the keyboard, so the key arrives there.
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The OK button has the keyboard, so the copy keys arrive there. The message dialog is the
+// program's own and copies on Ctrl+C exactly, with the default beep; the failure box stands for the
+// system's error box, which copies on Ctrl+C and Ctrl+Insert without a sound.
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     return RunGuarded([&]() -> LRESULT {
-        const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
-                              !(GetKeyState(VK_MENU) & 0x8000);
-        if (message == WM_KEYDOWN && wParam == 'C' && ctrlOnly) {
-            const HWND dialog = GetParent(button);
-            MessageBeep(MB_OK);
-            const auto* state = reinterpret_cast<const Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-            CopyToClipboard(dialog, Widen(form::ClipboardText(Narrow(WindowText(dialog)), Narrow(state->text), form::kOk)));
-            return 0;
-        }
-        return DefSubclassProc(button, message, wParam, lParam);
+        if (message != WM_KEYDOWN) return DefSubclassProc(button, message, wParam, lParam);
+        const HWND dialog = GetParent(button);
+        const auto* state = reinterpret_cast<const Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        const bool copy = state->kind == Kind::Message
+                              ? wParam == 'C' && Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU)
+                              : (wParam == 'C' || wParam == VK_INSERT) && Held(VK_CONTROL) && !Held(VK_MENU);
+        if (!copy) return DefSubclassProc(button, message, wParam, lParam);
+        if (state->kind == Kind::Message) MessageBeep(MB_OK);
+        CopyToClipboard(dialog, Widen(form::ClipboardText(Narrow(WindowText(dialog)), Narrow(state->text), form::kOk)));
+        return 0;
     });
 }
 
-// Sizes the dialog around its text (no line wider than half the monitor's work area) and the
-// button centred under it, and centres the dialog on that monitor.
+// Sizes the dialog around its icon, its text (lines no wider than half the monitor's work area, no
+// more of them than half its height holds) and the button centred under them, and centres the
+// dialog in that work area.
 void Arrange(HWND dialog, Dialog& state) {
     const UINT dpi = Dpi::OfWindow(dialog);
     LOGFONTW face = Dpi::MessageFont(dpi);
@@ -61,7 +168,6 @@ void Arrange(HWND dialog, Dialog& state) {
     const HWND ok = GetDlgItem(dialog, IDOK);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-    SetWindowTextW(label, state.text.c_str());
     SetWindowTextW(ok, Widen(form::kOk).c_str());
     SetWindowTextW(dialog, Application::kTitle.c_str());
 
@@ -69,36 +175,80 @@ void Arrange(HWND dialog, Dialog& state) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(GetWindow(dialog, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT work = monitor.rcWork;
-    const int maxWidth = (work.right - work.left) / 2;
+    const SIZE room{(work.right - work.left) / 2, (work.bottom - work.top) / 2};
 
-    const HDC dc = GetDC(dialog);
+    // Measured where it is painted: in a bitmap.
+    const HDC screen = GetDC(dialog);
+    const HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(dialog, screen);
     const HGDIOBJ old = SelectObject(dc, state.font);
-    RECT text{0, 0, maxWidth, 0};
-    DrawTextW(dc, state.text.c_str(), int(state.text.size()), &text,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    state.lineHeight = int(metrics.tmHeight);
+    const std::wstring shown = FitText(dc, state.text, room, state.lineHeight, state.lines);
+    int textWidth = 0;
+    for (const std::wstring& line : state.lines) textWidth = std::max(textWidth, LineWidth(dc, line));
+    // A glyph's ink can run a pixel or two past its advance (the last one's too).
+    textWidth += MulDiv(2, int(dpi), USER_DEFAULT_SCREEN_DPI);
+    const int okWidth = LineWidth(dc, Widen(form::kOk));
     SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
+    DeleteDC(dc);
+    SetWindowTextW(label, shown.c_str());
+    const int textHeight = int(state.lines.size()) * state.lineHeight;
 
-    const int unit = metrics.tmAveCharWidth;
-    const int margin = 2 * unit;
-    const int buttonWidth = MulDiv(75, int(dpi), 96);
+    const int margin = 2 * int(metrics.tmAveCharWidth);
+    int iconSize = 0;
+    if (state.kind == Kind::Failure) {
+        iconSize = MulDiv(32, int(dpi), USER_DEFAULT_SCREEN_DPI);
+        const auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_ERROR, IMAGE_ICON, iconSize, iconSize, LR_SHARED));
+        const HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin, margin,
+                                             iconSize, iconSize, dialog, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+        SetWindowPos(picture, nullptr, margin, margin, iconSize, iconSize, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const int textLeft = iconSize ? margin + iconSize + margin : margin;
+    const int top = margin + std::max(0, (iconSize - textHeight) / 2);
+    const int buttonWidth = std::max(MulDiv(75, int(dpi), 96), okWidth + 2 * margin);
     const int buttonHeight = MulDiv(23, int(dpi), 96);
-    const int textWidth = std::max(int(text.right), buttonWidth);
-    const int clientWidth = textWidth + 2 * margin;
-    const int clientHeight = margin + text.bottom + margin + buttonHeight + margin;
-    SetWindowPos(label, nullptr, margin, margin, text.right, text.bottom, SWP_NOZORDER);
-    SetWindowPos(ok, nullptr, (clientWidth - buttonWidth) / 2, margin + text.bottom + margin, buttonWidth,
-                 buttonHeight, SWP_NOZORDER);
+    const int buttonTop = margin + std::max(textHeight, iconSize) + margin;
+    const int clientWidth = std::max(textLeft + textWidth + margin, buttonWidth + 2 * margin);
+    const int clientHeight = buttonTop + buttonHeight + margin;
+    SetWindowPos(label, nullptr, textLeft, top, textWidth, textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(ok, nullptr, (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 
     RECT window{0, 0, clientWidth, clientHeight};
     window = Dpi::WindowRectFor(window, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)),
                                 DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), dpi);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER);
+    // The caption stays on the work area even where a tiny one cannot hold the whole box.
+    SetWindowPos(dialog, nullptr, std::max(int(work.left), int(work.left + (work.right - work.left - width) / 2)),
+                 std::max(int(work.top), int(work.top + (work.bottom - work.top - height) / 2)), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Painted in a bitmap and copied at once, so that the lines never flicker.
+void PaintText(const Dialog& state, const DRAWITEMSTRUCT& item) {
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const HDC memory = CreateCompatibleDC(item.hDC);
+    const HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, std::max(1, width), std::max(1, height));
+    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT line{0, 0, width, height};
+    FillRect(memory, &line, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+    const HGDIOBJ oldFont = SelectObject(memory, state.font);
+    for (const std::wstring& text : state.lines) {
+        PaintLine(memory, 0, line.top, text);
+        line.top += state.lineHeight;
+    }
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,6 +259,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             Arrange(dialog, *state);
             SetWindowSubclass(GetDlgItem(dialog, IDOK), ButtonProc, 0, 0);
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* state = reinterpret_cast<const Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (!state || item->CtlID != IDC_MESSAGE_TEXT) return FALSE;
+            PaintText(*state, *item);
             return TRUE;
         }
         case WM_COMMAND:
@@ -130,10 +287,33 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     });
 }
 
-}  // namespace
-
-void ShowMessageDialog(HWND owner, const std::wstring& text) {
-    Dialog state{text};
+void Show(HWND owner, Kind kind, const std::wstring& text) {
+    Dialog state{kind, text, {}, nullptr, 0};
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MESSAGE), owner, DialogProc,
                     reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace
+
+void ShowMessageDialog(HWND owner, const std::wstring& text) { Show(owner, Kind::Message, text); }
+
+void ShowFailureBox(const std::wstring& text) {
+    // The dialog disables its owner; the program's other windows (the main window under an open
+    // message dialog, say) are disabled here, and enabled again afterwards.
+    const HWND active = GetActiveWindow();
+    std::vector<HWND> disabled;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            if (IsWindowVisible(window) && IsWindowEnabled(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    std::erase(disabled, active);
+    for (const HWND window : disabled) EnableWindow(window, FALSE);
+    MessageBeep(MB_ICONHAND);
+    Show(active, Kind::Failure, text);
+    for (const HWND window : disabled)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (active && IsWindow(active)) SetActiveWindow(active);
 }

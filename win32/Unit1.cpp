@@ -220,6 +220,7 @@ void TForm1::CreateControls() {
         case form::ControlKind::ComboBox:
             windowClass = L"COMBOBOX";
             style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+            if (m_rightToLeft) exStyle |= WS_EX_LAYOUTRTL;
             break;
         }
         const HWND child = CreateWindowExW(exStyle, windowClass, Widen(control.text).c_str(), style, 0, 0, 0, 0,
@@ -506,7 +507,9 @@ void TForm1::DrawResult(const DRAWITEMSTRUCT& item) {
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
     const HGDIOBJ old = SelectObject(item.hDC, m_font);
-    const UINT reading = m_rightToLeft ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
+    // A result is a number, which reads left to right on every locale: read right to left, the mark
+    // of a cut start would go to the number's right end.
+    const UINT reading = m_rightToLeft ? DT_RIGHT : DT_LEFT;
     DrawTextW(item.hDC, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
     SelectObject(item.hDC, old);
 }

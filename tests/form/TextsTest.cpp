@@ -32,6 +32,28 @@ TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
                   "\r\nOK   \r\n" + divider + "\r\n");
 }
 
+// A text too long for the screen keeps both ends: the first lines, the mark, the last lines.
+TEST(LinesShown, KeepsTheFirstAndLastLinesOfWhatDoesNotFit) {
+    struct Case {
+        std::size_t lines;
+        int room;
+        ShownLines shown;
+    };
+    for (const Case& c : {
+             Case{5, 10, {5, 0, false}},
+             Case{5, 5, {5, 0, false}},
+             Case{6, 5, {2, 2, true}},      // the mark takes the fifth line
+             Case{10, 4, {1, 2, true}},     // an even room: the tail gets the odd line
+             Case{10, 1, {1, 1, true}},     // no less than both ends and the mark
+             Case{10, 0, {1, 1, true}},
+             Case{10, -3, {1, 1, true}},
+             Case{3, 1, {3, 0, false}},     // three lines are shown whole in any room
+             Case{0, 0, {0, 0, false}},
+             Case{1000, 7, {3, 3, true}},
+         })
+        EXPECT_EQ(LinesShown(c.lines, c.room), c.shown) << c.lines << " lines in " << c.room;
+}
+
 // Qt's texts are UTF-16 and go through these without conversion: the same rule, code unit by code
 // unit, and what the user typed (a lone surrogate too) kept as it was.
 TEST(Utf16Texts, FollowTheSameRulesWithoutConversion) {

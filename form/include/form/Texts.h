@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,7 @@ inline constexpr std::string_view kTitle = "Расчет арматуры";
 // What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
 inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
 
-// The one button of the message dialog, and of the Qt window's failure box, in English on every
-// locale. Windows' own error box, which the Win32 window's failures use, names its button itself.
+// The one button of the message dialog and of the failure box, in English on every locale.
 inline constexpr std::string_view kOk = "OK";
 
 // What the three boxes and the diameter box show until the user replaces it.
@@ -35,6 +35,21 @@ std::u16string WithFullStop(std::u16string_view message);
 // "-", every line ended by "\r\n", the button caption followed by three spaces.
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button);
 std::u16string ClipboardText(std::u16string_view caption, std::u16string_view text, std::u16string_view button);
+
+// The line a dialog shows in place of the lines it leaves out of a text too long for the screen.
+inline constexpr std::string_view kLeftOutLines = "…";
+
+// Which lines of a text broken into `lines` lines a dialog shows where `room` lines fit: all of them
+// while they fit; else the first `head` and the last `tail` lines with a line of kLeftOutLines
+// between them, `room` lines in all but never fewer than three, so that a shortened text still
+// shows both of its ends. The tail takes the odd line.
+struct ShownLines {
+    std::size_t head = 0;
+    std::size_t tail = 0;
+    bool leftOut = false;  // whether lines were left out; when not, head is every line and tail 0
+    friend bool operator==(const ShownLines&, const ShownLines&) = default;
+};
+ShownLines LinesShown(std::size_t lines, int room);
 
 // The decimal separator to write numbers with, from the one the system's regional settings give
 // (Qt's QLocale::decimalPoint(), Windows' LOCALE_SDECIMAL, up to three characters there): its first
