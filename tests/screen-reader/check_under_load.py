@@ -3,8 +3,8 @@
 Both cores (all the cores the run may use) are kept busy by endless shell loops for the whole run,
 from Orca's start to its end. run_orca.sh drives the window with tab_under_load.steps: two boxes
 filled, each left by Tab. The checks: after each "tab" Orca echoes, it names the control that the
-window's focus order gives next, and it echoes the digits typed in between. Orca is given 30 s after
-the last key to say it; a reader that has fallen silent fails. Prints what Orca said, then PASS or
+window's focus order gives next, within LATE seconds of the echo, and it echoes the digits typed in
+between. The run waits at most 30 s after the last key; a reader that has fallen silent fails. Prints what Orca said, then PASS or
 FAIL per check and how long the run took.
 """
 
@@ -18,6 +18,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUN_TIMEOUT = 200
+# Orca on a machine this busy names the next control 0.1 to 0.4 s after its Tab echo (measured on two
+# cores); a user waiting ten times as long has been left without a word.
+LATE = 4.0
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
     DESCRIPTION = json.load(description_file)
 
@@ -37,6 +40,12 @@ def spoken_name(control):
     return texts[captions[control]] if control in captions else texts[control]
 
 
+def seconds(clock):
+    """Seconds since midnight of Orca's HH:MM:SS.micro."""
+    hours, minutes, rest = clock.split(":")
+    return int(hours) * 3600 + int(minutes) * 60 + float(rest)
+
+
 def busy_loops():
     """One endless loop per core the run may use, each in a session of its own so that it ends whole."""
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"], start_new_session=True)
@@ -54,7 +63,8 @@ def main():
     try:
         run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, "tab_under_load.steps"),
                                 until], stdout=subprocess.PIPE, text=True, start_new_session=True,
-                               env=dict(os.environ, WINDOW_TITLE="Расчет арматуры", SPEECH_TIMEOUT="30"))
+                               env=dict(os.environ, WINDOW_TITLE="Расчет арматуры", SPEECH_TIMEOUT="30",
+                                        SPEECH_TIMES="1"))
         try:
             out, _ = run.communicate(timeout=RUN_TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -66,10 +76,13 @@ def main():
         for loop in loops:
             os.killpg(loop.pid, signal.SIGKILL)
             loop.wait()
-    lines = [line.rstrip() for line in out.splitlines()]
+    # Each line: the time Orca said it, a space, the utterance.
+    said = [line.rstrip().split(" ", 1) + [""] for line in out.splitlines() if line.strip()]
+    times = [seconds(at) for at, *_ in said]
+    lines = [text for _, text, *_ in said]
     print("Orca said:")
-    for line in lines:
-        print("    " + line)
+    for at, text, *_ in said:
+        print("    %s  %s" % (at, text))
     print("the run took %.0f s" % (time.monotonic() - started))
     if run.returncode != 0:
         print("FAIL the run ended with status %d" % run.returncode)
@@ -77,10 +90,14 @@ def main():
 
     tabs = [index for index, line in enumerate(lines) if line.strip() == "tab"]
     for number, name in enumerate(reached):
-        said = lines[tabs[number] + 1] if number < len(tabs) and tabs[number] + 1 < len(lines) else None
-        check(said is not None and said.startswith(name + " "),
-              "Tab %d names %s" % (number + 1, name),
-              "after the Tab echo: %r" % said if number < len(tabs) else "%d Tab echo(s) in all" % len(tabs))
+        after = tabs[number] + 1 if number < len(tabs) else None
+        if after is None or after >= len(lines):
+            check(False, "Tab %d names %s" % (number + 1, name), "%d Tab echo(s), nothing after" % len(tabs))
+            continue
+        delay = (times[after] - times[after - 1]) % 86400
+        check(lines[after].startswith(name + " ") and delay <= LATE,
+              "Tab %d names %s within %g s" % (number + 1, name, LATE),
+              "%r %.1f s after the Tab echo" % (lines[after], delay))
     between = lines[tabs[0] + 1:tabs[1]] if len(tabs) > 1 else []
     echoed = "".join(line.strip() for line in between if line.strip().isdigit())
     check(echoed == "3000", "the digits typed between the Tabs are echoed in order", "%r" % between)
