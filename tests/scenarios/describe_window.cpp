@@ -52,7 +52,10 @@ int main() {
                 std::to_string(r.width) + ", " + std::to_string(r.height) + "], \"text\": " + Quoted(control.text) + "},\n";
     }
     json.erase(json.size() - 2, 1);
-    json += "  ],\n  \"inputCaptions\": [\n";
+    json += "  ],\n  \"tabOrder\": [";
+    for (const std::string_view name : form::TabOrder()) json += Quoted(name) + ", ";
+    json.erase(json.size() - 2);
+    json += "],\n  \"inputCaptions\": [\n";
     for (const form::InputCaptions& input : form::InputCaptionList())
         json += "    {\"input\": " + Quoted(input.input) + ", \"caption\": " + Quoted(input.caption) +
                 ", \"unit\": " + Quoted(input.unit) + "},\n";

@@ -5,6 +5,7 @@
 # STEPS (a bash file) drives the window with xdotool once it is up; then the run waits until the
 # speech matches UNTIL (an extended regular expression over the whole speech, one utterance a line)
 # or SPEECH_TIMEOUT seconds pass, stops Orca and waits for it to end, so that its log is complete.
+# With SPEECH_TIMES=1 each utterance is preceded by the time Orca said it (HH:MM:SS.micro) and a space.
 #   usage: run_orca.sh PROGRAM STEPS UNTIL      (WINDOW_TITLE: the title of the window to wait for)
 # With KEEP_LOGS=1 the scratch directory is kept and named, with Orca's log, the program's output and
 # every message on the accessibility bus (dbus-monitor), for finding who waits on whom.
@@ -119,13 +120,13 @@ done
 for _ in $(seq 200); do grep -q "SPEECH OUTPUT: .*dialog" "$log" && break; sleep 0.1; done
 
 speech() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p" "$log"; }
+timed_speech() { sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1 \2/p" "$log"; }
 
 WINDOW=$window bash "$steps" || fail "the steps failed"
 
-for _ in $(seq "$(( ${SPEECH_TIMEOUT:-30} * 10 ))"); do
-  speech | tr '\n' '\f' | grep -Eq "$until" && break
-  sleep 0.1
-done
+# Counted on the clock: on a busy machine each look at the log takes well over its 0.1 s pause.
+deadline=$((SECONDS + ${SPEECH_TIMEOUT:-30}))
+until speech | tr '\n' '\f' | grep -Eq "$until" || ((SECONDS >= deadline)); do sleep 0.1; done
 # Orca's log is written through a buffer: only once Orca has shut down is it complete.
 stop "$orca_pid" 300
 if ! kill -0 "$program_pid" 2>/dev/null; then
@@ -133,4 +134,4 @@ if ! kill -0 "$program_pid" 2>/dev/null; then
   cat "$work/program.log" >&2
   exit 1
 fi
-speech
+if [[ ${SPEECH_TIMES:-0} == 1 ]]; then timed_speech; else speech; fi
