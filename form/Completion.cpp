@@ -123,6 +123,30 @@ PickOutcome DiameterPick(std::span<const std::u16string> rows, const BoxState& b
     return {after, row != before.row || rowText != before.text};
 }
 
+PickOutcome DiameterOpen(std::span<const std::u16string> rows, const BoxState& box) {
+    int found = -1;
+    if (!box.text.empty()) {
+        for (int row = 0; row < int(rows.size()) && found < 0; ++row)
+            if (StartsWithIgnoringCase(rows[std::size_t(row)], box.text)) found = row;
+    }
+    if (found < 0) {
+        BoxState after = box;
+        after.row = -1;
+        return {after, box.row != -1};
+    }
+    PickOutcome outcome = DiameterPick(rows, box, found);
+    const int length = int(outcome.box.text.size());
+    outcome.box.selection = {0, length, length};
+    return outcome;
+}
+
+PickOutcome DiameterListMove(std::span<const std::u16string> rows, const BoxState& before, int row) {
+    PickOutcome outcome = DiameterPick(rows, before, row);
+    const int length = int(outcome.box.text.size());
+    outcome.box.selection = {0, length, length};
+    return outcome;
+}
+
 bool OpenListHandsKeyToText(const Keystroke& keystroke) {
     switch (keystroke.key) {
     case Key::Backspace:

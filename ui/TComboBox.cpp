@@ -82,11 +82,12 @@ form::Keystroke KeystrokeOf(const QKeyEvent& event) {
             modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
 }
 
-// The keys that close the open list and take its highlight, as a native drop-down does: F4, and
-// Alt with Up or Down.
+// The keys that close the open list and take its highlight, as a native drop-down does: F4, Enter,
+// and Alt with Up or Down. (Qt's own Enter would put the row's text back, dropping its selection.)
 bool TakesHighlight(const QKeyEvent& event) {
     const auto modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event.key() == Qt::Key_F4) return modifiers == Qt::NoModifier;
+    if (event.key() == Qt::Key_F4 || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return modifiers == Qt::NoModifier;
     return (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) && modifiers == Qt::AltModifier;
 }
 
@@ -137,13 +138,29 @@ void TComboBox::showPopup() {
         view()->installEventFilter(this);
         m_filteredView = view();
     }
+    // Opening looks the text up in the list, as the native drop-down does.
+    const form::PickOutcome opened = form::DiameterOpen(rows(), m_beforePick);
+    if (opened.box != m_beforePick) apply(opened.box);
     // Opening the list takes the focus from the text, and Qt then drops the text's selection (from
-    // a queued call, after the list is shown); the first key typed into the list gets it back.
+    // a queued call, after the list is shown); the first key typed into the list, or closing the
+    // list, gets it back.
     m_atPopup = boxState();
     QComboBox::showPopup();
     // With no row selected nothing is highlighted, so the first Down lands on the first row, as it
     // does in the closed box.
     highlightCurrentRow();
+    rememberBeforePick();
+    if (opened.raised) emit Change();
+}
+
+void TComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    RunGuarded([this] {
+        const form::BoxState now = boxState();
+        const form::BoxState restored = form::SelectionBackAfterOpening(now, m_atPopup);
+        if (restored != now) applySelection(restored.selection);
+        m_atPopup = {};
+    });
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -166,13 +183,16 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
             const QModelIndex highlighted = view()->currentIndex();
             if (!highlighted.isValid() || highlighted.row() == currentIndex()) return;
             rememberBeforePick();
-            setCurrentIndex(highlighted.row());
-            picked(highlighted.row());
+            const form::PickOutcome moved = form::DiameterListMove(rows(), m_beforePick, highlighted.row());
+            apply(moved.box);
+            // What the list shows now is what closing it keeps, selection included.
+            m_atPopup = moved.box;
+            rememberBeforePick();
+            if (moved.raised) emit Change();
         });
         return true;
     }
-    // F4 and Alt with Up or Down close the list on the row it shows; Enter does so by the list's
-    // own handling.
+    // F4, Enter and Alt with Up or Down close the list on the row it shows.
     if (TakesHighlight(*keyEvent)) {
         keyEvent->accept();
         if (event->type() == QEvent::KeyPress) RunGuarded([this] { takeHighlight(); });

@@ -22,6 +22,7 @@ public:
 
     // The popup is where a pick by mouse starts, so what it may change is remembered here.
     void showPopup() override;
+    void hidePopup() override;
 
 signals:
     // Raised for a picked row, a completed or typed character, Backspace and any other edit.

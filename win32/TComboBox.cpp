@@ -21,6 +21,7 @@ void TComboBox::Attach(HWND combo, std::function<void()> change) {
     m_edit = info.hwndItem;
     m_list = info.hwndList;
     SetWindowSubclass(m_edit, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(m_combo, ComboProc, 0, reinterpret_cast<DWORD_PTR>(this));
     RememberBeforePick();
 }
 
@@ -70,10 +71,16 @@ LRESULT CALLBACK TComboBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPA
     return RunGuarded([&]() -> LRESULT {
         switch (message) {
         case WM_KEYDOWN:
-        case WM_MOUSEWHEEL:
+        case WM_SYSKEYDOWN:
+        case WM_MOUSEWHEEL: {
             // Arrow keys and the wheel pick a row; the pick compares with the box before it.
-            if (SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE) box->RememberBeforePick();
-            break;
+            const bool wasOpen = SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+            if (!wasOpen) box->RememberBeforePick();
+            // F4 and Alt with Up or Down open the list from here, by way of the list itself.
+            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+            if (!wasOpen && SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) box->Opened();
+            return result;
+        }
         case WM_CHAR:
             if (box->Typed(wchar_t(wParam))) return 0;
             break;
@@ -82,6 +89,46 @@ LRESULT CALLBACK TComboBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPA
         }
         return DefSubclassProc(edit, message, wParam, lParam);
     });
+}
+
+LRESULT CALLBACK TComboBox::ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self) {
+    auto* box = reinterpret_cast<TComboBox*>(self);
+    return RunGuarded([&]() -> LRESULT {
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case CB_SHOWDROPDOWN: {
+            const bool wasOpen = SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+            const LRESULT result = DefSubclassProc(combo, message, wParam, lParam);
+            if (!wasOpen && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) box->Opened();
+            return result;
+        }
+        default:
+            return DefSubclassProc(combo, message, wParam, lParam);
+        }
+    });
+}
+
+void TComboBox::Opened() {
+    // The box has looked its text up in the list by now, and may have changed the text and the row
+    // without a word; the rules say what opening does, compared with the box as it was before.
+    const form::PickOutcome outcome = form::DiameterOpen(form::DiameterRowsUtf16(), m_beforePick);
+    if (outcome.box != State()) Apply(outcome.box);
+    RememberBeforePick();
+    if (outcome.raised) m_change();
+}
+
+void TComboBox::Apply(const form::BoxState& box) {
+    // The box answers a new text of its edit by looking the text up in its list (open) or by
+    // clearing the row (closed), and tells the window of an edit; neither is the rules' doing. So
+    // the text goes in first and the row is then set on the list itself, which leaves the text
+    // alone (the box's own CB_SETCURSEL would replace it).
+    SetText(std::wstring(box.text.begin(), box.text.end()));
+    SendMessageW(m_list, LB_SETCURSEL, WPARAM(box.row), 0);
+    const int anchor = box.selection.caret == box.selection.start ? box.selection.start + box.selection.length
+                                                                   : box.selection.start;
+    SendMessageW(m_edit, EM_SETSEL, WPARAM(anchor), LPARAM(box.selection.caret));
 }
 
 bool TComboBox::Typed(wchar_t character) {
@@ -106,16 +153,7 @@ bool TComboBox::Typed(wchar_t character) {
     const form::KeyOutcome outcome = form::DiameterKey(form::DiameterRowsUtf16(), State(), keystroke);
     if (!outcome.consumed) return false;
 
-    // The box answers a new text of its edit by looking the text up in its list (open) or by
-    // clearing the row (closed), and tells the window of an edit; neither is the rules' doing. So
-    // the text goes in first and the row is then set on the list itself, which leaves the text
-    // alone (the box's own CB_SETCURSEL would replace it).
-    const form::BoxState& box = outcome.box;
-    SetText(std::wstring(box.text.begin(), box.text.end()));
-    SendMessageW(m_list, LB_SETCURSEL, WPARAM(box.row), 0);
-    const int anchor = box.selection.caret == box.selection.start ? box.selection.start + box.selection.length
-                                                                   : box.selection.start;
-    SendMessageW(m_edit, EM_SETSEL, WPARAM(anchor), LPARAM(box.selection.caret));
+    Apply(outcome.box);
     RememberBeforePick();
     if (outcome.raised) m_change();
     return true;

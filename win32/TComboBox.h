@@ -26,6 +26,13 @@ public:
 private:
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
+    // The box itself, to see the list open by a click on the arrow (the keys that open it arrive at
+    // the edit).
+    static LRESULT CALLBACK ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
+    void Opened();
+    // Writes the box as the rules left it: text, row and selection.
+    void Apply(const form::BoxState& box);
     // True when the rules consumed the character.
     bool Typed(wchar_t character);
     form::BoxState State() const;

@@ -177,6 +177,33 @@ TEST(DiameterPick, RaisesTheChangeForANewRowOrAnEditedText) {
     }
 }
 
+TEST(DiameterOpen, PicksTheFirstRowTheTextBeginsWith) {
+    struct Case {
+        BoxState before;
+        BoxState after;
+        bool raised;
+    };
+    for (const Case& c : {
+             Case{Caret(u"4", 1, -1), Box(u"40", {0, 2, 2}, 13), true},    // completed to the row
+             Case{Caret(u"12", 2, -1), Box(u"12", {0, 2, 2}, 3), true},    // the text of a row not selected
+             Case{Caret(u"12", 1, 3), Box(u"12", {0, 2, 2}, 3), false},    // the row already selected
+             Case{Caret(u"1", 1, 3), Box(u"10", {0, 2, 2}, 2), true},      // the first of several rows
+             Case{Caret(u"7", 1, -1), Caret(u"7", 1, -1), false},          // no row begins with it
+             Case{Caret(kPlaceholder, 0, -1), Caret(kPlaceholder, 0, -1), false},
+             Case{Caret(u"", 0, -1), Caret(u"", 0, -1), false},
+         }) {
+        const PickOutcome outcome = DiameterOpen(kRows, c.before);
+        EXPECT_EQ(outcome.box, c.after) << ToUtf8(c.before.text);
+        EXPECT_EQ(outcome.raised, c.raised) << ToUtf8(c.before.text);
+    }
+}
+
+TEST(DiameterListMove, PicksTheRowWithItsTextSelected) {
+    EXPECT_EQ(DiameterListMove(kRows, Box(u"12", {0, 2, 2}, 3), 4).box, Box(u"14", {0, 2, 2}, 4));
+    EXPECT_TRUE(DiameterListMove(kRows, Box(u"12", {0, 2, 2}, 3), 4).raised);
+    EXPECT_EQ(DiameterListMove(kRows, Caret(u"7", 1, -1), 0).box, Box(u"6", {0, 1, 1}, 0));
+}
+
 TEST(OpenListHandsKeyToText, EditingKeysGoToTheTextTheRestWorkTheList) {
     for (Key key : {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Cut, Key::Paste, Key::Undo, Key::Redo,
                     Key::SelectAll})

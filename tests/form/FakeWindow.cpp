@@ -1,5 +1,6 @@
 #include "FakeWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "form/Density.h"
@@ -58,6 +59,21 @@ void FakeWindow::DiameterKey(const form::Keystroke& keystroke) {
     diameter.text.replace(std::size_t(selection.start), std::size_t(selection.length), keystroke.text);
     selection = {selection.start + int(keystroke.text.size()), 0, selection.start + int(keystroke.text.size())};
     Guarded([this] { presenter.ComboBox1Change(); });
+}
+
+void FakeWindow::OpenDiameterList() {
+    const form::PickOutcome outcome = form::DiameterOpen(form::DiameterRowsUtf16(), diameter);
+    diameter = outcome.box;
+    if (outcome.raised) Guarded([this] { presenter.ComboBox1Change(); });
+}
+
+void FakeWindow::MoveInDiameterList(int delta) {
+    const int last = int(form::DiameterRowsUtf16().size()) - 1;
+    const int row = diameter.row < 0 ? 0 : std::clamp(diameter.row + delta, 0, last);
+    if (row == diameter.row) return;
+    const form::PickOutcome outcome = form::DiameterListMove(form::DiameterRowsUtf16(), diameter, row);
+    diameter = outcome.box;
+    if (outcome.raised) Guarded([this] { presenter.ComboBox1Change(); });
 }
 
 void FakeWindow::SelectAllDiameter() {

@@ -27,6 +27,10 @@ public:
     // A key in the diameter box, under the box's own rules; a key they leave alone edits the text
     // as a text box would.
     void DiameterKey(const form::Keystroke& keystroke);
+    // The diameter list opened, and a move of `delta` rows in it (from the first row when none is
+    // selected), as the box's rules say.
+    void OpenDiameterList();
+    void MoveInDiameterList(int delta);
     void SelectAllDiameter();
     void EndOfDiameter();
 

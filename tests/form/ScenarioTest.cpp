@@ -43,10 +43,18 @@ void Act(FakeWindow& window, const scenarios::Step& step) {
     case Action::Backspace:
         window.DiameterKey({form::Key::Backspace});
         break;
-    case Action::FocusDiameter:
     case Action::OpenList:
+    case Action::OpenListAltDown:
+        window.OpenDiameterList();
+        break;
+    case Action::ListDown:
+        window.MoveInDiameterList(1);
+        break;
+    case Action::FocusDiameter:
     case Action::CloseList:
-        // The fake has no focus and no list: the box's rules are the same either way.
+    case Action::CloseListAltUp:
+    case Action::CloseListEscape:
+        // The fake has no focus, and closing the list keeps what the list picked.
         break;
     }
 }

@@ -27,6 +27,10 @@ enum class Action {
     Backspace,       // Backspace in the diameter box
     OpenList,        // F4 in the diameter box: the list opens and keeps the text
     CloseList,       // Enter in the open list: it closes, keeping the row
+    OpenListAltDown, // Alt+Down in the diameter box: the list opens
+    ListDown,        // Down in the open list
+    CloseListAltUp,  // Alt+Up in the open list: it closes
+    CloseListEscape, // Esc in the open list: it closes
 };
 
 // The diameter box as it must be after a step.

@@ -76,6 +76,22 @@ private:
             QTest::keyClick(m_form->ComboBox1->view(), Qt::Key_Return);
             QTRY_VERIFY(!m_form->ComboBox1->view()->isVisible());
             break;
+        case Action::OpenListAltDown:
+            QTest::keyClick(DiameterKeys(), Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(m_form->ComboBox1->view()->isVisible());
+            QTRY_VERIFY(m_form->ComboBox1->view()->hasFocus());
+            break;
+        case Action::ListDown:
+            QTest::keyClick(m_form->ComboBox1->view(), Qt::Key_Down);
+            break;
+        case Action::CloseListAltUp:
+            QTest::keyClick(m_form->ComboBox1->view(), Qt::Key_Up, Qt::AltModifier);
+            QTRY_VERIFY(!m_form->ComboBox1->view()->isVisible());
+            break;
+        case Action::CloseListEscape:
+            QTest::keyClick(m_form->ComboBox1->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!m_form->ComboBox1->view()->isVisible());
+            break;
         }
     }
 

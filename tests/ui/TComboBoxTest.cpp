@@ -166,19 +166,20 @@ void TComboBoxTest::keySequences() {
 
     Fixture f;
     QVERIFY(f.focus());
-    f.start(startText, selStart, selLength, startRow);
-    QCOMPARE(f.box->currentText(), startText);
-    QSignalSpy changes(f.box, &TComboBox::Change);
-
     QWidget* target = f.box;
     if (route == Route::LineEdit) target = f.box->lineEdit();
     if (route == Route::OpenList) {
+        // Opening looks the text up (a case of its own below); the keys then start from the same
+        // box as with the list closed.
         QTest::keyClick(f.box, Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(f.box->view()->isVisible());
         // A user types a moment later, once the window system has moved the focus to the list.
         QTRY_VERIFY(f.box->view()->hasFocus());
         target = f.box->view();
     }
+    f.start(startText, selStart, selLength, startRow);
+    QCOMPARE(f.box->currentText(), startText);
+    QSignalSpy changes(f.box, &TComboBox::Change);
     events.simulate(target);
 
     QTEST(f.box->currentText(), "text");
@@ -291,23 +292,25 @@ void TComboBoxTest::pickingFromThePopupWithTheMouse() {
     QTest::keyClick(f.box->lineEdit(), Qt::Key_X);
     QCOMPARE(f.box->currentText(), QString("40x"));
     QCOMPARE(changes.count(), 2);
-    QVERIFY(pick(13));  // same row, but it puts the edited text back
+    // Opening finds no row that "40x" begins with and drops the row; the pick of the same row then
+    // puts the text back and is a change again.
+    QVERIFY(pick(13));
     QCOMPARE(f.box->currentText(), QString("40"));
-    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.count(), 4);
 
     QVERIFY(pick(3));
     QCOMPARE(f.box->currentText(), QString("12"));
     QCOMPARE(f.box->currentIndex(), 3);
-    QCOMPARE(changes.count(), 4);
+    QCOMPARE(changes.count(), 5);
 
     // A completion moves the row away from the last pick; the arrow back to it is a change again.
     QTest::keyClick(f.box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.box->lineEdit(), Qt::Key_1);
     QCOMPARE(f.box->currentIndex(), 2);
-    QCOMPARE(changes.count(), 5);
+    QCOMPARE(changes.count(), 6);
     QTest::keyClick(f.box->lineEdit(), Qt::Key_Down);
     QCOMPARE(f.box->currentText(), QString("12"));
-    QCOMPARE(changes.count(), 6);
+    QCOMPARE(changes.count(), 7);
 }
 
 // The diameters are digits; letters show that the typed part keeps the user's case and only the

@@ -6,6 +6,8 @@
 //   window_driver.exe PATH\rebarcalc.exe                      run the window's own cases
 //   window_driver.exe PATH\rebarcalc.exe --scenarios          run the shared scenarios, one start each
 //   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
+//   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, time the answer
+//   window_driver.exe PATH\rebarcalc.exe --long-digits        the same with a megabyte of digits
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
 //   window_driver.exe PATH\rebarcalc.exe --failure-boxes [DIR] boxes for texts too long for the screen
@@ -1143,6 +1145,58 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
     return g_failures == 0 ? 0 : 1;
 }
 
+// ---- Long pastes ----------------------------------------------------------------------------
+
+// A megabyte pasted into Edit1 with Ctrl+V: the window answers and holds the whole text within
+// kPasteAnswer. A program that is still busy when kPasteGiveUp has passed is reported and ended,
+// not waited for (a paste that costs time growing with the square of its length takes hours).
+constexpr auto kPasteAnswer = std::chrono::seconds(2);
+constexpr auto kPasteGiveUp = std::chrono::seconds(30);
+
+void TimedPaste(const std::wstring& path, const std::wstring& pasted, const std::string& what) {
+    Program program(path);
+    Check(program.Started(), what + ": the window is shown");
+    if (!program.Started()) return;
+    program.Activate();
+    PutOnClipboard(pasted);
+    ClickToEmpty(program, "Edit1");
+    const HWND edit = program["Edit1"];
+    const auto started = std::chrono::steady_clock::now();
+    Press('V', {VK_CONTROL});
+    // The window answers a message only once it has taken the paste, and then its box must hold
+    // the text already.
+    const bool answered = WaitFor([&] {
+        DWORD_PTR length = 0;
+        return SendMessageTimeoutW(program.Form(), WM_NULL, 0, 0, SMTO_NORMAL, 200, nullptr) &&
+               SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 200, &length) &&
+               length == pasted.size();
+    }, kPasteGiveUp);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("note: %s: the window answered with the pasted text after %lld ms%s\n", what.c_str(),
+                static_cast<long long>(took.count()), answered ? "" : " (given up)");
+    Check(answered && took <= kPasteAnswer, what + ": the window answers with the text within 2 s",
+          answered ? std::to_string(took.count()) + " ms" : "still busy after " + std::to_string(kPasteGiveUp.count()) + " s");
+    if (!answered) {
+        TerminateProcess(program.Process(), 3);
+        return;
+    }
+    const std::wstring text = TextOf(edit);
+    Check(text == pasted, what + ": the text is kept whole", std::to_string(text.size()) + " characters");
+}
+
+constexpr std::size_t kMegabyte = 1 << 20;
+
+// Words: the program's own share of a paste, since Wine's edit control lays words out in time that
+// grows with their length.
+void LongPastes(const std::wstring& path) { TimedPaste(path, Repeated(L"слово ", kMegabyte), "a paste of 1 MB of words"); }
+
+// Digits: under Wine the edit control itself takes time growing with the square of a run of digits
+// (its bidirectional pass looks back over the whole run from every digit), about 10 s for 100,000
+// and half an hour for a megabyte, with nothing of the program involved. Run by hand, to measure it.
+void LongDigitPaste(const std::wstring& path) {
+    TimedPaste(path, Repeated(L"1234567890", kMegabyte), "a paste of 1 MB of digits");
+}
+
 // ---- The shared scenarios -------------------------------------------------------------------
 
 // What the boxes the program opened said, in order.
@@ -1227,6 +1281,21 @@ void Act(const Program& program, const scenarios::Step& step, SeenBoxes& seen) {
         break;
     case Action::CloseList:
         Press(VK_RETURN);
+        WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) == FALSE; });
+        break;
+    case Action::OpenListAltDown:
+        Press(VK_DOWN, {VK_MENU});
+        WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) != FALSE; });
+        break;
+    case Action::ListDown:
+        Press(VK_DOWN);
+        break;
+    case Action::CloseListAltUp:
+        Press(VK_UP, {VK_MENU});
+        WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) == FALSE; });
+        break;
+    case Action::CloseListEscape:
+        Press(VK_ESCAPE);
         WaitFor([&] { return SendMessageW(program[form::kDiameterBoxName], CB_GETDROPPEDSTATE, 0, 0) == FALSE; });
         break;
     }
@@ -1412,6 +1481,14 @@ int wmain(int argc, wchar_t** argv) {
         Scenarios(argv[1], [comma](const scenarios::Scenario& scenario) {
             return !comma || scenario.name == scenarios::All().front().name;
         });
+        std::printf("%d checks, %d failed\n", g_checks, g_failures);
+        return g_failures == 0 ? 0 : 1;
+    }
+    if (argc == 3 && (std::wstring_view(argv[2]) == L"--long-paste" || std::wstring_view(argv[2]) == L"--long-digits")) {
+        if (std::wstring_view(argv[2]) == L"--long-paste")
+            LongPastes(argv[1]);
+        else
+            LongDigitPaste(argv[1]);
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }

@@ -97,6 +97,18 @@ struct PickOutcome {
 // differs from the row then selected, or the text had been edited away from it.
 PickOutcome DiameterPick(std::span<const std::u16string> rows, const BoxState& before, int row);
 
+// The list opened (F4, Alt with Up or Down, or a click on its arrow). As the native drop-down does,
+// it looks the text up: the first row that begins with it (ignoring case) is picked, and the text
+// becomes that row's text, wholly selected; an empty text, or one that no row begins with, leaves
+// the text as it is and selects no row. The change is raised when the row differs from the one
+// selected before, or the text had been edited away from it.
+PickOutcome DiameterOpen(std::span<const std::u16string> rows, const BoxState& box);
+
+// A key moving through the open list (Up, Down, Page Up, Page Down) landed on `row`: the row is
+// picked at once, as DiameterPick says, with the row's text wholly selected. Closing the list
+// afterwards (Enter, Escape, F4, Alt with Up or Down) keeps the row, the text and its selection.
+PickOutcome DiameterListMove(std::span<const std::u16string> rows, const BoxState& before, int row);
+
 // With the list open the list has the keyboard: whether this key is handed to the text (typing,
 // Backspace, Delete, Left, Right and the cut, paste, undo, redo and select-all commands) rather
 // than worked by the list (arrows, Page Up and Down, Home, End, Enter, Escape, Tab, F4).
