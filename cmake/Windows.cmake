@@ -69,8 +69,9 @@ add_custom_command(OUTPUT ${windows_zip} ${windows_setup}
                    COMMAND ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh ${REBARCALC_SOURCE_DATE_EPOCH}
                            $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt ${ZIP} ${windows_zip}
                            ${MAKENSIS} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_VERSION}
-                           ${windows_setup}
+                           ${windows_setup} ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                    DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${REBARCALC_SOURCE_DATE_FILE}
+                           ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                            ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh
                            ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
                    COMMENT "Portable zip and installer")
@@ -84,7 +85,12 @@ add_test(NAME windows.zip
          COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
+                      ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
               TIMEOUT 300)
+# The program's version information, as Explorer shows it, in Russian.
+add_test(NAME windows.version_info
+         COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/win32/pe_resources.py version
+                 $<TARGET_FILE:rebarcalc> 0419 "Расчет арматуры")
 
 # The window driven from outside under Wine: keys, clicks and every control read back.
 add_subdirectory(tests/win32)
