@@ -7,6 +7,7 @@
 //   window_driver.exe PATH\rebarcalc.exe --scenarios          run the shared scenarios, one start each
 //   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
+//   window_driver.exe PATH\rebarcalc.exe --screen OUT.bmp     save the whole screen with the window on it
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
 //   window_driver.exe PATH\rebarcalc.exe --density            placement and fonts alone (any dpi)
 //
@@ -987,14 +988,8 @@ void Names(const Program& program) {
     }
 }
 
-// The client area as the screen shows it, as a 24-bit bottom-up BMP.
-bool SavePicture(HWND window, const std::wstring& path) {
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
+// A part of the screen, as a 24-bit bottom-up BMP.
+bool SaveScreenArea(POINT origin, int width, int height, const std::wstring& path) {
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -1024,6 +1019,15 @@ bool SavePicture(HWND window, const std::wstring& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return bool(out);
+}
+
+// The client area as the screen shows it.
+bool SavePicture(HWND window, const std::wstring& path) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return SaveScreenArea(origin, client.right, client.bottom, path);
 }
 
 }  // namespace
@@ -1057,7 +1061,7 @@ int wmain(int argc, wchar_t** argv) {
         return g_failures == 0 ? 0 : 1;
     }
     if (argc != 2 && argc != 4) {
-        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --picture OUT.bmp | --startup N]\n",
+        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --density | --picture OUT.bmp | --screen OUT.bmp | --startup N]\n",
                    stderr);
         return 2;
     }
@@ -1067,6 +1071,13 @@ int wmain(int argc, wchar_t** argv) {
         // Painted a moment after it is shown.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return SavePicture(program.Form(), argv[3]) ? 0 : 1;
+    }
+    if (argc == 4 && std::wstring_view(argv[2]) == L"--screen") {
+        SetProcessDPIAware();
+        Program program(argv[1]);
+        if (!program.Started()) return 1;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return SaveScreenArea({0, 0}, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), argv[3]) ? 0 : 1;
     }
     if (argc == 4 && std::wstring_view(argv[2]) == L"--startup") {
         std::vector<long long> times;
