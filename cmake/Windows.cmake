@@ -7,14 +7,18 @@
 # mingw's DWARF symbols anyway, and the user downloads the program alone.
 add_link_options(-static -s)
 
-# add_wine_test(NAME name COMMAND program-or-script [ARGS...] [TIMEOUT seconds])
+# add_wine_test(NAME name COMMAND program-or-script [ARGS...] [TIMEOUT seconds] [PREFIX dir])
 # A target or an .exe runs under Wine; anything else (a script that calls wine itself) runs as it
 # is. Either way it runs in a session of its own (tests/win32/wine-session.sh): the build's
 # private Wine prefix, a virtual X server, and no Wine process left afterwards. Wine tests take
-# turns on that one prefix; a Wine start costs seconds, so let one program run many cases.
+# turns on that one prefix; a Wine start costs seconds, so let one program run many cases. A test
+# that changes the prefix's settings (its screen density) names a prefix of its own.
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 function(add_wine_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT;PREFIX" "COMMAND")
+  if(NOT arg_PREFIX)
+    set(arg_PREFIX ${WINE_PREFIX})
+  endif()
   list(POP_FRONT arg_COMMAND program)
   if(TARGET ${program})
     set(program wine $<TARGET_FILE:${program}>)
@@ -25,8 +29,13 @@ function(add_wine_test)
     set(arg_TIMEOUT 300)
   endif()
   add_test(NAME ${arg_NAME}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/wine-session.sh ${WINE_PREFIX} ${program} ${arg_COMMAND})
-  set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK wine_prefix TIMEOUT ${arg_TIMEOUT})
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/wine-session.sh ${arg_PREFIX} ${program} ${arg_COMMAND})
+  if(arg_PREFIX STREQUAL WINE_PREFIX)
+    set(lock wine_prefix)
+  else()
+    get_filename_component(lock ${arg_PREFIX} NAME)
+  endif()
+  set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK ${lock} TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # GoogleTest from Debian's googletest source, built with the cross compiler; it names its targets
@@ -60,8 +69,9 @@ add_custom_command(OUTPUT ${windows_zip} ${windows_setup}
                    COMMAND ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh ${REBARCALC_SOURCE_DATE_EPOCH}
                            $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt ${ZIP} ${windows_zip}
                            ${MAKENSIS} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_VERSION}
-                           ${windows_setup}
+                           ${windows_setup} ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                    DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${REBARCALC_SOURCE_DATE_FILE}
+                           ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                            ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh
                            ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
                    COMMENT "Portable zip and installer")
@@ -75,7 +85,12 @@ add_test(NAME windows.zip
          COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
+                      ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
               TIMEOUT 300)
+# The program's version information, as Explorer shows it, in Russian.
+add_test(NAME windows.version_info
+         COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/win32/pe_resources.py version
+                 $<TARGET_FILE:rebarcalc> 0419 "Расчет арматуры")
 
 # The window driven from outside under Wine: keys, clicks and every control read back.
 add_subdirectory(tests/win32)

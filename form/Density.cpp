@@ -1,6 +1,8 @@
 #include "form/Density.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 namespace form {
 
@@ -38,5 +40,45 @@ Rect ControlRect(const Control& control, int textHeight, int ownHeight) {
 int ScaledClientWidth(int textHeight) { return ScaledEdge(Window().clientWidth, textHeight); }
 
 int ScaledClientHeight(int textHeight) { return ScaledEdge(Window().clientHeight, textHeight); }
+
+namespace {
+
+// One axis: the start of a span of `size` that begins at `designed` where it fits between `low`
+// and `high`, and is otherwise moved in.
+int PlacedStart(int designed, int size, int low, int high) {
+    if (size >= high - low) return low;
+    return std::clamp(designed, low, high - size);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+}  // namespace
+
+Rect PlacedFrame(const Rect& frame, const Rect& workArea) {
+    return {PlacedStart(frame.left, frame.width, workArea.left, workArea.right()),
+            PlacedStart(frame.top, frame.height, workArea.top, workArea.bottom()), frame.width, frame.height};
+}
+
+std::span<const std::string_view> FontStandIns() {
+    static constexpr std::array<std::string_view, 2> kStandIns{"DejaVu Sans Condensed", "Liberation Sans"};
+    return kStandIns;
+}
+
+std::string WindowFontFamily(std::span<const std::string> installed,
+                             const std::function<int(std::string_view family)>& zeroHeight) {
+    const auto isInstalled = [&](std::string_view family) {
+        return std::ranges::any_of(installed, [&](const std::string& name) { return SameName(name, family); });
+    };
+    if (isInstalled(Window().font.name)) return std::string(Window().font.name);
+    for (const std::string_view family : FontStandIns()) {
+        if (isInstalled(family) && zeroHeight(family) == Window().designTextHeight) return std::string(family);
+    }
+    for (const std::string_view family : FontStandIns()) {
+        if (isInstalled(family)) return std::string(family);
+    }
+    return {};
+}
 
 }  // namespace form

@@ -2,12 +2,14 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "AccessibleRoles.h"
 #include "Application.h"
@@ -26,19 +28,19 @@
 
 namespace {
 
-// The window was drawn for "MS Sans Serif" at 11 pixels, where "0" is 6 x 13. Measured with Qt 6.4
-// at 11 pixels on Debian 12 (xcb, 96 dpi), height and advance of "0":
-//   DejaVu Sans Condensed 13 x 6   DejaVu Sans 13 x 7   Liberation Sans 12 x 6   Liberation Serif 12 x 6
-// so DejaVu Sans Condensed keeps the designed geometry unscaled and the captions within their boxes
-// ("Длина арматуры" 88 of 90 px, "Кол-во армат." 73 of 75). Liberation Sans is the next choice; on
-// a machine with neither the density rule adapts the layout to whatever font Qt picks.
+// The designed face, or the stand-in form chooses (measured at 11 pixels on Debian 12 with Qt 6.4,
+// DejaVu Sans Condensed keeps the designed geometry unscaled); on a machine with neither, the
+// density rule adapts the layout to whatever font Qt picks.
 QString WindowFontFamily() {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : {FormText(form::Window().font.name), QStringLiteral("DejaVu Sans Condensed"),
-                                  QStringLiteral("Liberation Sans")}) {
-        if (installed.contains(family, Qt::CaseInsensitive)) return family;
-    }
-    return QFont().family();
+    std::vector<std::string> installed;
+    for (const QString& family : QFontDatabase::families()) installed.push_back(family.toStdString());
+    const std::string chosen = form::WindowFontFamily(installed, [](std::string_view family) {
+        QFont font(FormText(family));
+        font.setStyleStrategy(QFont::PreferDefault);
+        font.setPixelSize(form::Window().font.pixels);
+        return QFontMetrics(font).height();
+    });
+    return chosen.empty() ? QFont().family() : FormText(chosen);
 }
 
 QRect ToQRect(const form::Rect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
@@ -83,7 +85,7 @@ TForm1::TForm1(QWidget* parent)
 
     // The window encloses its controls, which reach exactly to the designed client edges.
     setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
-    move(window.left, window.top);
+    placeOnScreen();
     child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
 
     connectHandlers();
@@ -250,6 +252,33 @@ void TForm1::chooseFont() {
     font.setPixelSize(form::ScaledFontPixels(dpi()));
     setFont(font);
     m_textHeight = QFontMetrics(font).height();
+}
+
+void TForm1::placeOnScreen() {
+    const form::WindowSettings& window = form::Window();
+    const QPoint designed(window.left, window.top);
+    // Before the first show the frame is the client area alone; see showEvent.
+    const QSize frame = frameGeometry().size();
+    const QScreen* where = QGuiApplication::screenAt(designed);
+    if (!where) where = screen();
+    if (!where) {
+        move(designed);
+        return;
+    }
+    const QRect work = where->availableGeometry();
+    const form::Rect placed = form::PlacedFrame({designed.x(), designed.y(), frame.width(), frame.height()},
+                                                {work.x(), work.y(), work.width(), work.height()});
+    move(placed.left, placed.top);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // On X11 the window manager's frame is known once the window is mapped, and only then (where
+    // the frame comes even later, the manager itself keeps a new window on the screen). Placed
+    // again with it, once: after that the window stays where the user puts it.
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    if (frameGeometry().size() != size()) placeOnScreen();
 }
 
 void TForm1::connectHandlers() {

@@ -83,11 +83,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The screen's density the font and the text boxes are sized for.
     qreal dpi() const;
     void chooseFont();
+    // Moves the window to its designed position, or as near it as keeps its frame on the work area
+    // of the screen it would be on.
+    void placeOnScreen();
     // Creates the control the description names, in its place for the running font.
     void make(const form::Control& control);
     // Points each member at the control of its name.
@@ -103,6 +107,7 @@ private:
 
     form::Presenter m_presenter{*this};
     int m_textHeight = 0;
+    bool m_shownOnce = false;
     // Result slot n is shown by m_results[n - 1].
     std::array<TLabel*, form::kResultSlots> m_results{};
 };

@@ -12,6 +12,7 @@
 #include "Dpi.h"
 #include "MessageDialog.h"
 #include "WideText.h"
+#include "WindowFont.h"
 #include "form/Density.h"
 #include "form/Texts.h"
 #include "form/Window.h"
@@ -122,10 +123,13 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
         CreateControls();
         Layout(Dpi::OfWindow(m_window));
+        const auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        Place({created->x, created->y});
         return 0;
+    }
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -156,12 +160,10 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Activate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_DPICHANGED: {
+        // Windows suggests where the window goes; at the new density its frame may no longer fit there.
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         Layout(HIWORD(wParam));
-        RECT window{};
-        GetWindowRect(m_window, &window);
-        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, Width(window), Height(window),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        Place({suggested->left, suggested->top});
         return 0;
     }
     case WM_SETTINGCHANGE:
@@ -295,8 +297,8 @@ void TForm1::Layout(UINT dpi) {
     LOGFONTW face{};
     face.lfHeight = -form::ScaledFontPixels(dpi);
     face.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring faceName = Widen(settings.font.name);
-    faceName.copy(face.lfFaceName, LF_FACESIZE - 1);
+    if (m_fontFamily.empty()) m_fontFamily = WindowFontFamily();
+    m_fontFamily.copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT previous = m_font;
     m_font = CreateFontIndirectW(&face);
     {
@@ -344,6 +346,21 @@ void TForm1::Layout(UINT dpi) {
     const RECT window = Dpi::WindowRectFor(client, kStyle, kExStyle, dpi);
     SetWindowPos(m_window, nullptr, 0, 0, Width(window), Height(window), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void TForm1::Place(POINT topLeft) {
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    const form::Rect wanted{topLeft.x, topLeft.y, Width(frame), Height(frame)};
+    const RECT there = ToRect(wanted);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    form::Rect placed = wanted;
+    if (GetMonitorInfoW(MonitorFromRect(&there, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        placed = form::PlacedFrame(wanted, {work.left, work.top, Width(work), Height(work)});
+    }
+    SetWindowPos(m_window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::FitStatic(std::size_t index) {

@@ -50,6 +50,9 @@ private:
     // Font and every rectangle for `dpi`: the font height scales with the density, then every edge
     // with the measured height of "0" over the designed 13.
     void Layout(UINT dpi);
+    // Puts the window's frame at `topLeft`, or as near it as keeps the whole frame on the work area
+    // of the monitor it would be on.
+    void Place(POINT topLeft);
     std::size_t IndexOf(std::string_view name) const;
     int MeasuredWidth(const std::wstring& text) const;
     void FitStatic(std::size_t index);
@@ -65,6 +68,7 @@ private:
     HINSTANCE m_instance;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
+    std::wstring m_fontFamily;
     int m_textHeight = 13;
     bool m_rightToLeft = false;
     HWND m_lastFocus = nullptr;

@@ -1,23 +1,28 @@
 ; The Windows installer: the program into Program Files, a Start-menu entry, an uninstaller listed
 ; in Apps & features. /S installs (and uninstalls) silently. Built by cmake/windows/make-downloads.sh,
-; which passes VERSION, PROGRAM, LICENSE and OUTFILE.
+; which passes VERSION, PROGRAM, ICON (the program's own), LICENSE and OUTFILE.
 Unicode true
 ; 64-bit stubs: the program is 64-bit only, and a 64-bit-only Wine cannot run the 32-bit default.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APP_NAME "Расчет арматуры"
+!define PUBLISHER "Разработчики rebarcalc"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\rebarcalc"
 
 Name "${APP_NAME}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\rebarcalc"
 RequestExecutionLevel admin
+; The program's icon on the installer and the uninstaller, where the tool would show its own.
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=0 "ProductName" "${APP_NAME}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=0 "FileDescription" "${APP_NAME}: установка"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
@@ -40,6 +45,7 @@ Section
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\rebarcalc.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'

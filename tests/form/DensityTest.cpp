@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace form {
 namespace {
@@ -79,6 +81,65 @@ TEST(ScaledRect, KeepsTheRedFrameClosedAtEveryTextHeight) {
         EXPECT_EQ(left.bottom(), bottom.bottom()) << textHeight;
         EXPECT_GE(right.bottom(), bottom.top) << textHeight;
         EXPECT_EQ(right.right(), top.right()) << textHeight;
+    }
+}
+
+TEST(PlacedFrame, KeepsTheDesignedPositionWhereTheFrameFitsAndMovesItOntoTheWorkAreaWhereNot) {
+    struct Case {
+        const char* what;
+        Rect frame;
+        Rect workArea;
+        int left;
+        int top;
+    };
+    const Rect screen{0, 0, 1280, 1024};
+    for (const Case& c : {
+             Case{"fits at 96 dpi", {218, 102, 647, 214}, screen, 218, 102},
+             Case{"touches the right and bottom edges exactly", {218, 102, 1062, 922}, screen, 218, 102},
+             // 192 dpi under Wine: 177 pixels past the right edge, so moved left just that far.
+             Case{"too wide", {218, 102, 1239, 399}, screen, 41, 102},
+             Case{"too tall", {218, 102, 647, 1000}, screen, 218, 24},
+             Case{"too wide and too tall", {218, 102, 1239, 1000}, screen, 41, 24},
+             Case{"wider than the work area", {218, 102, 1300, 399}, screen, 0, 102},
+             Case{"larger than the work area", {218, 102, 1300, 1100}, screen, 0, 0},
+             // A task bar on the left and at the top, or a second monitor: the work area starts elsewhere.
+             Case{"work area starting right of the designed left", {218, 102, 647, 214}, {300, 150, 980, 874}, 300, 150},
+             Case{"work area of a monitor on the right", {218, 102, 647, 214}, {1280, 0, 1920, 1040}, 1280, 102},
+             Case{"too wide for a work area not at 0,0", {218, 102, 1239, 399}, {-1280, 40, 1280, 984}, -1239, 102},
+             Case{"larger than a work area not at 0,0", {218, 102, 1300, 1100}, {-1280, 40, 1280, 984}, -1280, 40},
+         }) {
+        const Rect placed = PlacedFrame(c.frame, c.workArea);
+        EXPECT_EQ(placed, (Rect{c.left, c.top, c.frame.width, c.frame.height})) << c.what;
+    }
+}
+
+TEST(WindowFontFamily, TakesTheDesignedFaceElseTheStandInWhoseZeroIsThirteenPixelsHigh) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        int dejaVuZero;
+        int liberationZero;
+        std::string chosen;
+    };
+    for (const Case& c : {
+             Case{"the designed face installed", {"Liberation Sans", "ms sans serif", "DejaVu Sans Condensed"}, 13, 12,
+                  "MS Sans Serif"},
+             Case{"both stand-ins, the first of height 13", {"Liberation Sans", "DejaVu Sans Condensed"}, 13, 12,
+                  "DejaVu Sans Condensed"},
+             Case{"a later stand-in of height 13 before an earlier one of another",
+                  {"DejaVu Sans Condensed", "Liberation Sans"}, 14, 13, "Liberation Sans"},
+             Case{"no stand-in of height 13: the first installed", {"Liberation Sans", "dejavu sans condensed"}, 12, 12,
+                  "DejaVu Sans Condensed"},
+             Case{"one stand-in, of another height", {"Liberation Sans", "Tahoma"}, 13, 12, "Liberation Sans"},
+             Case{"none: the toolkit's default", {"Tahoma", "DejaVu Sans"}, 13, 13, ""},
+         }) {
+        const auto zeroHeight = [&](std::string_view family) {
+            if (family == "DejaVu Sans Condensed") return c.dejaVuZero;
+            if (family == "Liberation Sans") return c.liberationZero;
+            ADD_FAILURE() << "measured " << family << ", which is no stand-in";
+            return 0;
+        };
+        EXPECT_EQ(WindowFontFamily(c.installed, zeroHeight), c.chosen) << c.what;
     }
 }
 

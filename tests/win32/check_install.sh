@@ -4,11 +4,13 @@
 # again, uninstalls silently, and checks that nothing the installer made is left in the prefix.
 # Runs inside wine-session.sh.
 #
-#   check_install.sh SETUP.exe PROGRAM.exe
+#   check_install.sh SETUP.exe PROGRAM.exe ICON.ico
 set -euo pipefail
 
 setup=$1
 program=$2
+icon=$3
+resources=$(dirname "$0")/pe_resources.py
 drive_c=$WINEPREFIX/drive_c
 install_dir="$drive_c/Program Files/rebarcalc"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Расчет арматуры.lnk"
@@ -45,6 +47,22 @@ done
 cmp -s "$program" "$install_dir/rebarcalc.exe" || fail "the installed rebarcalc.exe is not the one built"
 [[ -f $shortcut ]] || fail "no Start-menu entry «$title»"
 registered || fail "the uninstaller is not registered under $uninstall_key"
+# What Apps & features shows: the publisher beside the name. Read from an export of the key, in
+# UTF-16, since reg's console output turns Cyrillic into "?" outside a Cyrillic code page.
+exported=$(mktemp --suffix=.reg)
+wine reg export "$uninstall_key" "Z:${exported//\//\\}" /y >/dev/null 2>&1 || true
+publisher=$(python3 - "$exported" <<'END' 2>/dev/null || true
+import sys
+for line in open(sys.argv[1], "rb").read().decode("utf-16").splitlines():
+    if line.startswith('"Publisher"='):
+        print(line.split("=", 1)[1].strip('"'))
+END
+)
+rm -f "$exported"
+[[ $publisher == 'Разработчики rebarcalc' ]] || fail "the uninstall entry's publisher is «$publisher»"
+# The installer and the uninstaller wear the program's icon, not the installer tool's.
+python3 "$resources" icon "$setup" "$icon" || fail "the installer's icon is not the program's"
+python3 "$resources" icon "$install_dir/uninstall.exe" "$icon" || fail "the uninstaller's icon is not the program's"
 
 # The installed copy starts and shows its window; the polite close (WM_CLOSE, as the close box
 # sends) ends it, so the uninstaller finds no file in use.

@@ -9,7 +9,9 @@
 //   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, time the answer
 //   window_driver.exe PATH\rebarcalc.exe --long-digits        the same with a megabyte of digits
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
+//   window_driver.exe PATH\rebarcalc.exe --screen OUT.bmp     save the whole screen with the window on it
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
+//   window_driver.exe PATH\rebarcalc.exe --density            placement and fonts alone (any dpi)
 //   window_driver.exe PATH\rebarcalc.exe --failure-boxes [DIR] boxes for texts too long for the screen
 //   window_driver.exe PATH\rebarcalc.exe --right-to-left [DIR] the window under a right-to-left locale
 //                                                  (DIR: where to save pictures of what was checked)
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -44,6 +47,7 @@
 #include "form/Window.h"
 
 #include "WideText.h"
+#include "WindowFont.h"
 
 namespace {
 
@@ -387,7 +391,6 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
 // ---- The cases ------------------------------------------------------------------------------
 
 void WindowAsDesigned(const Program& program) {
-    const form::WindowSettings& settings = form::Window();
     Check(TextOf(program.Form()) == Widen(form::kTitle), "title is the application title");
     const auto style = GetWindowLongPtrW(program.Form(), GWL_STYLE);
     Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && !(style & WS_MINIMIZEBOX) &&
@@ -399,7 +402,7 @@ void WindowAsDesigned(const Program& program) {
     LOGFONTW face{};
     face.lfHeight = -form::ScaledFontPixels(GetDeviceCaps(screen, LOGPIXELSY));
     face.lfCharSet = DEFAULT_CHARSET;
-    Widen(settings.font.name).copy(face.lfFaceName, LF_FACESIZE - 1);
+    WindowFontFamily().copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirectW(&face);
     const HGDIOBJ old = SelectObject(screen, font);
     SIZE zero{};
@@ -1197,6 +1200,168 @@ void LongDigitPaste(const std::wstring& path) {
     TimedPaste(path, Repeated(L"1234567890", kMegabyte), "a paste of 1 MB of digits");
 }
 
+// ---- Density and fonts ------------------------------------------------------------------------
+
+// The first and last columns of a control's picture on the screen that hold text: pixels well
+// darker than the faces and the light borders around them, `edge` pixels all round left out.
+// Antialiased glyphs are grey at their edges, so "dark" is generous. {-1, -1} for none.
+struct InkColumns {
+    int first = -1;
+    int last = -1;
+};
+
+InkColumns InkOf(HWND window, int edge) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    GdiFlush();
+    InkColumns ink;
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (int x = edge; x < width - edge; ++x) {
+        for (int y = edge; y < height - edge; ++y) {
+            const std::uint8_t* pixel = pixels + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            if ((pixel[0] + pixel[1] + pixel[2]) / 3 < 150) {
+                if (ink.first < 0) ink.first = x;
+                ink.last = x;
+                break;
+            }
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+// An edit box that has the focus with its caret after its last character shows its whole text when
+// that caret lies within the box's right margin and the first character is still at the left edge:
+// a longer text is scrolled to keep the caret in view, its start hidden. The box measures in its own
+// font, so this holds whatever font the program chose.
+void ShowsWholeText(const Program& program, HWND edit, const std::string& what) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    // The caret comes a moment after the focus.
+    WaitFor([&] {
+        GetGUIThreadInfo(GetWindowThreadProcessId(program.Form(), nullptr), &thread);
+        return thread.hwndCaret == edit;
+    }, std::chrono::seconds(2));
+    const auto first = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    const auto margins = DWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    RECT client{};
+    GetClientRect(edit, &client);
+    const int start = short(LOWORD(first));
+    const int limit = int(client.right) - HIWORD(margins);
+    const int caret = thread.hwndCaret == edit ? int(thread.rcCaret.left) : -1;
+    const int length = int(TextOf(edit).size());
+    const bool whole = first != -1 && start >= 0 && SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 0 &&
+                       caret >= 0 && caret <= limit && SelectionOf(edit).end == length;
+    Check(whole, what, "\"" + Shown(TextOf(edit)) + "\" starts at " + std::to_string(start) + ", the caret after it at " +
+                           std::to_string(caret) + ", the box shows " + std::to_string(LOWORD(margins)) +
+                           " to " + std::to_string(limit) + "; first visible " +
+                           std::to_string(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)) + ", selection end " +
+                           std::to_string(SelectionOf(edit).end) + " of " + std::to_string(length) + ", caret in " +
+                           program.NameOf(thread.hwndCaret));
+}
+
+int ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The window on the work area of its monitor, whatever the density.
+void OnTheWorkArea(const Program& program) {
+    const int dpi = ScreenDpi();
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(program.Form(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    RECT frame{};
+    GetWindowRect(program.Form(), &frame);
+    Check(Inside(frame, work), "the whole frame lies on the work area at " + std::to_string(dpi) + " dpi",
+          "frame " + Describe(frame) + ", work area " + Describe(work));
+    RECT about{};
+    GetWindowRect(program["Button2"], &about);
+    const POINT aboutCentre{(about.left + about.right) / 2, (about.top + about.bottom) / 2};
+    Check(Inside(about, work) && WindowFromPoint(aboutCentre) == program["Button2"],
+          "«О программе» is on the screen, where a click reaches it", Describe(about));
+}
+
+// Every text whole in the font the program chose, and a placeholder typed over as a user would.
+void TextsWhole(const Program& program) {
+    const int dpi = ScreenDpi();
+    // Tab selects each box's whole text, with the caret after it.
+    WaitFor([&] { return program.Focus() == program["Edit1"]; });
+    for (const std::string_view name : form::TabOrder()) {
+        const form::Control& control = *form::FindControl(name);
+        const HWND box = control.kind == form::ControlKind::ComboBox ? program.ComboEdit() : program[name];
+        if (control.kind == form::ControlKind::Edit || control.kind == form::ControlKind::ComboBox) {
+            WaitFor([&] { return program.Focus() == box; });
+            ShowsWholeText(program, box, std::string(name) + " shows its whole placeholder");
+        }
+        Press(VK_TAB);
+    }
+
+    // A button's focus rectangle runs a border and a pixel inside its edge; the caption must stay
+    // within it. A static text sized too small for its caption cuts it at its right edge.
+    const int inset = MulDiv(3, dpi, 96);
+    for (const std::string_view name : {"Button1", "Button2"}) {
+        RECT box{};
+        GetWindowRect(program[name], &box);
+        const int width = box.right - box.left;
+        const InkColumns ink = InkOf(program[name], MulDiv(2, dpi, 96));
+        Check(ink.first > inset && ink.last < width - 1 - inset,
+              std::string(name) + "'s caption lies inside its focus rectangle",
+              "ink in columns " + std::to_string(ink.first) + " to " + std::to_string(ink.last) + " of " +
+                  std::to_string(width) + ", the rectangle " + std::to_string(inset) + " inside each edge");
+    }
+    for (const form::Control& control : form::Controls()) {
+        if (control.kind != form::ControlKind::StaticText || control.text.empty() || control.singleBorder) continue;
+        RECT box{};
+        GetWindowRect(program[control.name], &box);
+        const InkColumns ink = InkOf(program[control.name], 0);
+        Check(ink.first >= 0 && ink.last < box.right - box.left - 1,
+              std::string(control.name) + " shows \"" + std::string(control.text) + "\" whole",
+              "ink up to column " + std::to_string(ink.last) + " of " + std::to_string(box.right - box.left));
+    }
+
+    // Tab from Edit1 selects the whole placeholder of Edit2; typing replaces it, and the box shows
+    // the new text from its first digit.
+    WaitFor([&] { return program.Focus() == program["Edit1"]; });
+    Press(VK_TAB);
+    WaitFor([&] { return program.Focus() == program["Edit2"]; });
+    Type(L"3000");
+    ExpectText(program["Edit2"], L"3000", "typing 3000 over Edit2's selected placeholder replaces it");
+    ShowsWholeText(program, program["Edit2"], "Edit2 shows all of \"3000\"");
+}
+
+// On a fresh start, as each check needs the window as it first comes up.
+void DensityAndFonts(const std::wstring& path, bool texts) {
+    Program program(path);
+    Check(program.Started(), "the window is shown");
+    if (!program.Started()) return;
+    program.Activate();
+    OnTheWorkArea(program);
+    if (texts) TextsWhole(program);
+}
+
 // ---- The shared scenarios -------------------------------------------------------------------
 
 // What the boxes the program opened said, in order.
@@ -1422,14 +1587,8 @@ void Names(const Program& program) {
     }
 }
 
-// The client area as the screen shows it, as a 24-bit bottom-up BMP.
-bool SavePicture(HWND window, const std::wstring& path) {
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
+// A part of the screen, as a 24-bit bottom-up BMP.
+bool SaveScreenArea(POINT origin, int width, int height, const std::wstring& path) {
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -1459,6 +1618,15 @@ bool SavePicture(HWND window, const std::wstring& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return bool(out);
+}
+
+// The client area as the screen shows it.
+bool SavePicture(HWND window, const std::wstring& path) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return SaveScreenArea(origin, client.right, client.bottom, path);
 }
 
 }  // namespace
@@ -1492,8 +1660,19 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }
+    if (argc == 3 && std::wstring_view(argv[2]) == L"--density") {
+        // Real pixels: a program unaware of the density would be shown scaled coordinates.
+        SetProcessDPIAware();
+        // Texts only at the designed density: elsewhere the layout follows the height of "0", and a
+        // stand-in font's widths do not follow its height exactly (under Wine at 192 dpi "0" in
+        // DejaVu Sans Condensed is 25 pixels high, not 26, while its texts draw twice as wide, so
+        // «Длина кладк.» runs 2 pixels past its box).
+        DensityAndFonts(argv[1], ScreenDpi() == form::Window().designDpi);
+        std::printf("%d checks, %d failed\n", g_checks, g_failures);
+        return g_failures == 0 ? 0 : 1;
+    }
     if (argc != 2 && argc != 4) {
-        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --picture OUT.bmp | --startup N]\n",
+        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --density | --picture OUT.bmp | --screen OUT.bmp | --startup N]\n",
                    stderr);
         return 2;
     }
@@ -1503,6 +1682,13 @@ int wmain(int argc, wchar_t** argv) {
         // Painted a moment after it is shown.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return SavePicture(program.Form(), argv[3]) ? 0 : 1;
+    }
+    if (argc == 4 && std::wstring_view(argv[2]) == L"--screen") {
+        SetProcessDPIAware();
+        Program program(argv[1]);
+        if (!program.Started()) return 1;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return SaveScreenArea({0, 0}, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), argv[3]) ? 0 : 1;
     }
     if (argc == 4 && std::wstring_view(argv[2]) == L"--startup") {
         std::vector<long long> times;
@@ -1541,6 +1727,8 @@ int wmain(int argc, wchar_t** argv) {
             Check(ended && code == 0, "closing the window ends the program with exit code 0");
         }
     }
+
+    DensityAndFonts(argv[1], true);
 
     CoUninitialize();
     std::printf("%d checks, %d failed\n", g_checks, g_failures);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "form/Window.h"
 
 // The layout was drawn for a 96-dpi screen where "0" in the window's font is 13 pixels high. On
@@ -31,5 +36,27 @@ Rect ControlRect(const Control& control, int textHeight, int ownHeight);
 // The client area, scaled like the edges that reach it.
 int ScaledClientWidth(int textHeight);
 int ScaledClientHeight(int textHeight);
+
+// Where the window goes on a screen whose work area (the screen less its task bars) is `workArea`,
+// given the window's whole frame as it would lie at the designed position (`frame`: the designed
+// left and top, and the frame's size): the designed position wherever the frame fits there; else,
+// on each axis, moved just far enough to lie inside the work area; a frame larger than the work
+// area starts at its left or top, so that the title bar and the controls near it stay reachable.
+Rect PlacedFrame(const Rect& frame, const Rect& workArea);
+
+// The stand-ins for the designed font where it is not installed, best first. Measured at the
+// designed 11 pixels (height and advance of "0"; the designed face gives 13 x 6):
+//   DejaVu Sans Condensed 13 x 6 with Qt 6.4 on Debian 12 and under Wine 8 alike, so the layout
+//   stays as drawn and the captions fit their boxes ("Длина арматуры" 86 to 88 of 90 pixels);
+//   Liberation Sans 12 x 6, close, and what Wine itself draws for the designed name.
+std::span<const std::string_view> FontStandIns();
+
+// The family the window's text is drawn in, of the `installed` ones (compared without regard to
+// case): the designed face where it is installed; else the first stand-in whose "0", measured by
+// `zeroHeight` at the designed pixel size, is the designed 13 pixels high; else the first stand-in
+// installed; else an empty name, for the toolkit's default (which the density rule then adapts
+// the layout to).
+std::string WindowFontFamily(std::span<const std::string> installed,
+                             const std::function<int(std::string_view family)>& zeroHeight);
 
 }  // namespace form
