@@ -4,7 +4,8 @@
 // because each start of Wine costs seconds.
 //
 //   window_driver.exe PATH\rebarcalc.exe                      run the window's own cases
-//   window_driver.exe PATH\rebarcalc.exe --scenarios          run the shared scenarios, one start each
+//   window_driver.exe PATH\rebarcalc.exe --scenarios [NAME]   run the shared scenarios (those whose
+//                                                             names hold NAME), one start each
 //   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
 //   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, time the answer
 //   window_driver.exe PATH\rebarcalc.exe --long-digits        the same with a megabyte of digits
@@ -388,6 +389,106 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
 }
 
 
+// The font the window draws its texts in, made as the program makes it.
+HFONT WindowFont() {
+    const HDC screen = GetDC(nullptr);
+    LOGFONTW face{};
+    face.lfHeight = -form::ScaledFontPixels(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    face.lfCharSet = DEFAULT_CHARSET;
+    WindowFontFamily().copy(face.lfFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&face);
+}
+
+// ---- What the screen shows --------------------------------------------------------------------
+
+// A part of the screen, one 0x00RRGGBB value a pixel, row by row from the top.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> values;
+    // Whether a pixel is darker than `level` (of 255): text in the window text colour, not the light
+    // faces or the anti-aliased fringe of a glyph.
+    bool Ink(int x, int y, int level = 128) const {
+        const std::uint32_t v = values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        return int((v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF)) < 3 * level;
+    }
+    // Which columns hold ink, from the first inked one to the last; empty when none does.
+    std::vector<bool> InkedColumns() const {
+        std::vector<bool> ink(std::size_t(std::max(width, 0)), false);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height && !ink[std::size_t(x)]; ++y) ink[std::size_t(x)] = Ink(x, y);
+        const auto first = std::find(ink.begin(), ink.end(), true);
+        if (first == ink.end()) return {};
+        return {first, std::find(ink.rbegin(), ink.rend(), true).base()};
+    }
+    // The rightmost column with ink in rows [top, bottom), -1 when there is none.
+    int RightmostInk(int top, int bottom) const {
+        for (int x = width - 1; x >= 0; --x)
+            for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+                if (Ink(x, y)) return x;
+        return -1;
+    }
+};
+
+Pixels Grab(HDC source, int left, int top, int width, int height) {
+    Pixels pixels{width, height, {}};
+    const HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
+    GdiFlush();
+    const auto* values = static_cast<const std::uint32_t*>(bits);
+    pixels.values.assign(values, values + std::size_t(width) * std::size_t(height));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+}
+
+Pixels GrabScreen(const RECT& area) {
+    const HDC screen = GetDC(nullptr);
+    Pixels pixels = Grab(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// A 24-bit BMP, for a look at what was tested (tests/win32 turns it into a PNG).
+bool SaveBmp(const Pixels& pixels, const std::wstring& path) {
+    const DWORD stride = DWORD((pixels.width * 3 + 3) & ~3);
+    std::vector<char> rows(std::size_t(stride) * std::size_t(pixels.height));
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t v = pixels.values[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)];
+            char* at = &rows[std::size_t(pixels.height - 1 - y) * stride + std::size_t(x) * 3];
+            at[0] = char(v & 0xFF), at[1] = char(v >> 8 & 0xFF), at[2] = char(v >> 16 & 0xFF);
+        }
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = pixels.width;
+    header.biHeight = pixels.height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + DWORD(rows.size());
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(rows.data(), std::streamsize(rows.size()));
+    return bool(out);
+}
+
 // ---- The cases ------------------------------------------------------------------------------
 
 void WindowAsDesigned(const Program& program) {
@@ -399,11 +500,7 @@ void WindowAsDesigned(const Program& program) {
 
     // The text height the layout is scaled by, measured the way the program measures it.
     const HDC screen = GetDC(nullptr);
-    LOGFONTW face{};
-    face.lfHeight = -form::ScaledFontPixels(GetDeviceCaps(screen, LOGPIXELSY));
-    face.lfCharSet = DEFAULT_CHARSET;
-    WindowFontFamily().copy(face.lfFaceName, LF_FACESIZE - 1);
-    const HFONT font = CreateFontIndirectW(&face);
+    const HFONT font = WindowFont();
     const HGDIOBJ old = SelectObject(screen, font);
     SIZE zero{};
     GetTextExtentPoint32W(screen, L"0", 1, &zero);
@@ -752,81 +849,6 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
 }
 
 // ---- Failure boxes and the message dialog on the screen ----------------------------------------
-
-// A part of the screen, one 0x00RRGGBB value a pixel, row by row from the top.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> values;
-    bool Ink(int x, int y) const {
-        const std::uint32_t v = values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        return ((v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF)) < 3 * 128;
-    }
-    // The rightmost column with ink in rows [top, bottom), -1 when there is none.
-    int RightmostInk(int top, int bottom) const {
-        for (int x = width - 1; x >= 0; --x)
-            for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
-                if (Ink(x, y)) return x;
-        return -1;
-    }
-};
-
-Pixels Grab(HDC source, int left, int top, int width, int height) {
-    Pixels pixels{width, height, {}};
-    const HDC memory = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
-    GdiFlush();
-    const auto* values = static_cast<const std::uint32_t*>(bits);
-    pixels.values.assign(values, values + std::size_t(width) * std::size_t(height));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return pixels;
-}
-
-Pixels GrabScreen(const RECT& area) {
-    const HDC screen = GetDC(nullptr);
-    Pixels pixels = Grab(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-// A 24-bit BMP, for a look at what was tested (tests/win32 turns it into a PNG).
-void SaveBmp(const Pixels& pixels, const std::wstring& path) {
-    const DWORD stride = DWORD((pixels.width * 3 + 3) & ~3);
-    std::vector<char> rows(std::size_t(stride) * std::size_t(pixels.height));
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::uint32_t v = pixels.values[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)];
-            char* at = &rows[std::size_t(pixels.height - 1 - y) * stride + std::size_t(x) * 3];
-            at[0] = char(v & 0xFF), at[1] = char(v >> 8 & 0xFF), at[2] = char(v >> 16 & 0xFF);
-        }
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = pixels.width;
-    header.biHeight = pixels.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + DWORD(rows.size());
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(rows.data(), std::streamsize(rows.size()));
-}
 
 RECT WindowBox(HWND window) {
     RECT box{};
@@ -1213,38 +1235,17 @@ struct InkColumns {
 InkColumns InkOf(HWND window, int edge) {
     RECT box{};
     GetWindowRect(window, &box);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-    GdiFlush();
+    const Pixels pixels = GrabScreen(box);
     InkColumns ink;
-    const auto* pixels = static_cast<const std::uint8_t*>(bits);
-    for (int x = edge; x < width - edge; ++x) {
-        for (int y = edge; y < height - edge; ++y) {
-            const std::uint8_t* pixel = pixels + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
-            if ((pixel[0] + pixel[1] + pixel[2]) / 3 < 150) {
+    for (int x = edge; x < pixels.width - edge; ++x) {
+        for (int y = edge; y < pixels.height - edge; ++y) {
+            if (pixels.Ink(x, y, 150)) {
                 if (ink.first < 0) ink.first = x;
                 ink.last = x;
                 break;
             }
         }
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return ink;
 }
 
@@ -1360,6 +1361,60 @@ void DensityAndFonts(const std::wstring& path, bool texts) {
     program.Activate();
     OnTheWorkArea(program);
     if (texts) TextsWhole(program);
+}
+
+// ---- Results as painted ---------------------------------------------------------------------
+
+// `text` as the window's font draws it, black on white, on a line of its own.
+Pixels Drawn(const std::wstring& text, int height) {
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HFONT font = WindowFont();
+    const HGDIOBJ oldFont = SelectObject(memory, font);
+    RECT box{};
+    DrawTextW(memory, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    box.right += 8;
+    box.bottom = std::max(LONG(height), box.bottom);
+    const HBITMAP canvas = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    const HGDIOBJ oldCanvas = SelectObject(memory, canvas);
+    FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory, RGB(0, 0, 0));
+    SetBkMode(memory, TRANSPARENT);
+    DrawTextW(memory, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+    Pixels pixels = Grab(memory, 0, 0, box.right, box.bottom);
+    SelectObject(memory, oldCanvas);
+    DeleteObject(canvas);
+    SelectObject(memory, oldFont);
+    DeleteObject(font);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// A result shows its text as it is, or cut where the cut can be seen: the columns of ink on the
+// screen are those of its whole text as the window's font draws it, or of a head of it followed by
+// "…" (a tail after it when reading right to left). Never a shorter number: neither a text the box
+// clips because it was measured narrower than it is drawn, nor one shortened any other way.
+void PaintedWholeOrCut(const Program& program, std::string_view label, const std::string& what) {
+    const HWND control = program[label];
+    const std::wstring text = TextOf(control);
+    const int height = WindowBox(control).bottom - WindowBox(control).top;
+    const std::vector<bool> whole = Drawn(text, height).InkedColumns();
+    std::vector<bool> shown;
+    const bool same = WaitFor([&] { return (shown = GrabScreen(WindowBox(control)).InkedColumns()) == whole; },
+                              std::chrono::seconds(2));
+    std::wstring cut;
+    const bool rightToLeft = GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_RTLREADING;
+    for (std::size_t kept = text.size(); !same && kept-- > 0 && cut.empty();) {
+        const std::wstring candidate = rightToLeft ? L"…" + text.substr(text.size() - kept) : text.substr(0, kept) + L"…";
+        if (Drawn(candidate, height).InkedColumns() == shown) cut = candidate;
+    }
+    Check(same || !cut.empty(), what,
+          same ? "whole"
+               : cut.empty() ? "\"" + Shown(text) + "\" is " + std::to_string(whole.size()) +
+                                   " px of ink, the screen shows " + std::to_string(shown.size()) +
+                                   " px of something else in a box " + Describe(WindowBox(control))
+                             : "cut as \"" + Shown(cut) + "\"");
 }
 
 // ---- The shared scenarios -------------------------------------------------------------------
@@ -1518,6 +1573,10 @@ void Scenarios(const std::wstring& path, const std::function<bool(const scenario
             ExpectText(program[label], Widen(scenarios::Localized(scenario.results[std::size_t(slot - 1)])),
                        name + ": " + std::string(label));
         }
+        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+            const std::string_view label = form::ResultLabelName(slot);
+            PaintedWholeOrCut(program, label, name + ": " + std::string(label) + " is painted whole or visibly cut");
+        }
         ExpectText(program[form::kMassPerMetreName], Widen(scenarios::Localized(scenario.massPerMetre)),
                    name + ": the mass per metre");
         Check(seen.failures == scenario.failures, name + ": the failure boxes", Joined(seen.failures));
@@ -1587,46 +1646,12 @@ void Names(const Program& program) {
     }
 }
 
-// A part of the screen, as a 24-bit bottom-up BMP.
-bool SaveScreenArea(POINT origin, int width, int height, const std::wstring& path) {
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const DWORD stride = DWORD((width * 3 + 3) & ~3);
-    const DWORD size = stride * DWORD(height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + size;
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), std::streamsize(size));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return bool(out);
-}
-
 // The client area as the screen shows it.
 bool SavePicture(HWND window, const std::wstring& path) {
     RECT client{};
     GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    return SaveScreenArea(origin, client.right, client.bottom, path);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return SaveBmp(GrabScreen(client), path);
 }
 
 }  // namespace
@@ -1636,7 +1661,8 @@ int wmain(int argc, wchar_t** argv) {
         return FailureBoxes(argv[1], argc == 4 ? argv[3] : L"");
     if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--right-to-left")
         return RightToLeft(argv[1], argc == 4 ? argv[3] : L"");
-    if (argc == 3 && (std::wstring_view(argv[2]) == L"--scenarios" || std::wstring_view(argv[2]) == L"--comma")) {
+    if ((argc == 3 || argc == 4) &&
+        (std::wstring_view(argv[2]) == L"--scenarios" || std::wstring_view(argv[2]) == L"--comma")) {
         // The table's numbers are written with a full stop and shown with the separator the regional
         // settings give, which the comma run checks is a comma: a program that never read the
         // setting would pass under a full stop as well.
@@ -1646,7 +1672,10 @@ int wmain(int argc, wchar_t** argv) {
         // Every scenario runs in the full-stop locale; under the comma one, the worked example is
         // enough to show that every number the window writes takes the separator.
         const bool comma = std::wstring_view(argv[2]) == L"--comma";
-        Scenarios(argv[1], [comma](const scenarios::Scenario& scenario) {
+        // A name picks the scenarios whose names hold it, to look into one.
+        const std::string only = argc == 4 ? Narrow(argv[3]) : std::string();
+        Scenarios(argv[1], [comma, &only](const scenarios::Scenario& scenario) {
+            if (!only.empty() && scenario.name.find(only) == std::string_view::npos) return false;
             return !comma || scenario.name == scenarios::All().front().name;
         });
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
@@ -1672,7 +1701,7 @@ int wmain(int argc, wchar_t** argv) {
         return g_failures == 0 ? 0 : 1;
     }
     if (argc != 2 && argc != 4) {
-        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios | --comma | --density | --picture OUT.bmp | --screen OUT.bmp | --startup N]\n",
+        std::fputs("usage: window_driver PATH\\rebarcalc.exe [--scenarios [NAME] | --comma | --density | --picture OUT.bmp | --screen OUT.bmp | --startup N]\n",
                    stderr);
         return 2;
     }
@@ -1688,7 +1717,7 @@ int wmain(int argc, wchar_t** argv) {
         Program program(argv[1]);
         if (!program.Started()) return 1;
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        return SaveScreenArea({0, 0}, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), argv[3]) ? 0 : 1;
+        return SaveBmp(GrabScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), argv[3]) ? 0 : 1;
     }
     if (argc == 4 && std::wstring_view(argv[2]) == L"--startup") {
         std::vector<long long> times;
