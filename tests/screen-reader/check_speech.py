@@ -8,23 +8,14 @@ results when «Посчитать» is pressed. Prints what Orca said, then PASS
 
 import json
 import os
-import signal
-import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from orca_checks import check, run_orca, summary
+
 RUN_TIMEOUT = 100
 # The worked example's results, from the shared scenarios (written at build time by describe_window).
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
     RESULTS = json.load(description_file)["worked"]["results"]
-
-failures = []
-
-
-def check(ok, what, seen=""):
-    print(("PASS " if ok else "FAIL ") + what + ("" if ok or not seen else " -- " + seen), flush=True)
-    if not ok:
-        failures.append(what)
 
 
 def words(lines):
@@ -42,24 +33,13 @@ def after(lines, utterance, start=0):
 
 def main():
     program = sys.argv[1]
-    # Its own session, so that a run that outlives its time is ended whole, X server and all.
-    run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, "worked_example.steps"),
-                            r"space.*79\.92"], stdout=subprocess.PIPE, text=True, start_new_session=True,
-                           env=dict(os.environ, WINDOW_TITLE="Расчет арматуры"))
-    try:
-        out, _ = run.communicate(timeout=RUN_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        os.killpg(run.pid, signal.SIGTERM)
-        out, _ = run.communicate()
-        print("FAIL the run took more than %d s" % RUN_TIMEOUT)
+    out = run_orca(program, "worked_example.steps", r"space.*79\.92", RUN_TIMEOUT)
+    if out is None:
         return 1
     lines = [line.rstrip() for line in out.splitlines()]
     print("Orca said:")
     for line in lines:
         print("    " + line)
-    if run.returncode != 0:
-        print("FAIL the run ended with status %d" % run.returncode)
-        return 1
 
     window = [l for l in lines if "dialog" in l]
     check(window[:1] == ["Расчет арматуры dialog."], "the window is announced by its title alone",
@@ -91,11 +71,7 @@ def main():
     check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
           "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))
 
-    if failures:
-        print("screen-reader: %d check(s) failed" % len(failures), file=sys.stderr)
-        return 1
-    print("screen-reader: all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -16,21 +16,14 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from orca_checks import check, run_orca, summary
+
 RUN_TIMEOUT = 200
 # Orca on a machine this busy names the next control 0.1 to 0.4 s after its Tab echo (measured on two
 # cores); a user waiting ten times as long has been left without a word.
 LATE = 4.0
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
     DESCRIPTION = json.load(description_file)
-
-failures = []
-
-
-def check(ok, what, seen=""):
-    print(("PASS " if ok else "FAIL ") + what + ("" if ok or not seen else " -- " + seen), flush=True)
-    if not ok:
-        failures.append(what)
 
 
 def spoken_name(control):
@@ -61,21 +54,13 @@ def main():
     started = time.monotonic()
     loops = busy_loops()
     try:
-        run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, "tab_under_load.steps"),
-                                until], stdout=subprocess.PIPE, text=True, start_new_session=True,
-                               env=dict(os.environ, WINDOW_TITLE="Расчет арматуры", SPEECH_TIMEOUT="30",
-                                        SPEECH_TIMES="1"))
-        try:
-            out, _ = run.communicate(timeout=RUN_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            os.killpg(run.pid, signal.SIGTERM)
-            out, _ = run.communicate()
-            print("FAIL the run took more than %d s" % RUN_TIMEOUT)
-            return 1
+        out = run_orca(program, "tab_under_load.steps", until, RUN_TIMEOUT, SPEECH_TIMEOUT="30", SPEECH_TIMES="1")
     finally:
         for loop in loops:
             os.killpg(loop.pid, signal.SIGKILL)
             loop.wait()
+    if out is None:
+        return 1
     # Each line: the time Orca said it, a space, the utterance.
     said = [line.rstrip().split(" ", 1) + [""] for line in out.splitlines() if line.strip()]
     times = [seconds(at) for at, *_ in said]
@@ -84,9 +69,6 @@ def main():
     for at, text, *_ in said:
         print("    %s  %s" % (at, text))
     print("the run took %.0f s" % (time.monotonic() - started))
-    if run.returncode != 0:
-        print("FAIL the run ended with status %d" % run.returncode)
-        return 1
 
     tabs = [index for index, line in enumerate(lines) if line.strip() == "tab"]
     for number, name in enumerate(reached):
@@ -102,11 +84,7 @@ def main():
     echoed = "".join(line.strip() for line in between if line.strip().isdigit())
     check(echoed == "3000", "the digits typed between the Tabs are echoed in order", "%r" % between)
 
-    if failures:
-        print("screen-reader: %d check(s) failed" % len(failures), file=sys.stderr)
-        return 1
-    print("screen-reader: all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

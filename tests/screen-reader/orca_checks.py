@@ -1,0 +1,44 @@
+"""What both Orca checks share: one run of run_orca.sh, bounded in time, and PASS/FAIL lines."""
+
+import os
+import signal
+import subprocess
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+failures = []
+
+
+def check(ok, what, seen=""):
+    print(("PASS " if ok else "FAIL ") + what + ("" if ok or not seen else " -- " + seen), flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def run_orca(program, steps, until, timeout, **env):
+    """Orca's utterances while run_orca.sh drives `program` with `steps` (a file beside this one) until
+    an utterance matches `until`; None, with a FAIL line, when the run failed or took over `timeout` s.
+    The run has a session of its own, so that one that outlives its time is ended whole, X server and all."""
+    run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, steps), until],
+                           stdout=subprocess.PIPE, text=True, start_new_session=True,
+                           env=dict(os.environ, WINDOW_TITLE="Расчет арматуры", **env))
+    try:
+        out, _ = run.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(run.pid, signal.SIGTERM)
+        run.communicate()
+        print("FAIL the run took more than %d s" % timeout)
+        return None
+    if run.returncode != 0:
+        print(out)
+        print("FAIL the run ended with status %d" % run.returncode)
+        return None
+    return out
+
+
+def summary():
+    """The exit status, after a line saying how the checks went."""
+    if failures:
+        print("screen-reader: %d check(s) failed" % len(failures), flush=True)
+        return 1
+    print("screen-reader: all checks passed")
+    return 0
