@@ -74,12 +74,9 @@ LRESULT CALLBACK TComboBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPA
         case WM_SYSKEYDOWN:
         case WM_MOUSEWHEEL: {
             // Arrow keys and the wheel pick a row; the pick compares with the box before it.
-            const bool wasOpen = SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-            if (!wasOpen) box->RememberBeforePick();
+            if (SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE) box->RememberBeforePick();
             // F4 and Alt with Up or Down open the list from here, by way of the list itself.
-            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-            if (!wasOpen && SendMessageW(box->m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) box->Opened();
-            return result;
+            return box->PassOn(edit, message, wParam, lParam);
         }
         case WM_CHAR:
             if (box->Typed(wchar_t(wParam))) return 0;
@@ -98,16 +95,19 @@ LRESULT CALLBACK TComboBox::ComboProc(HWND combo, UINT message, WPARAM wParam, L
         switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-        case CB_SHOWDROPDOWN: {
-            const bool wasOpen = SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-            const LRESULT result = DefSubclassProc(combo, message, wParam, lParam);
-            if (!wasOpen && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) box->Opened();
-            return result;
-        }
+        case CB_SHOWDROPDOWN:
+            return box->PassOn(combo, message, wParam, lParam);
         default:
             return DefSubclassProc(combo, message, wParam, lParam);
         }
     });
+}
+
+LRESULT TComboBox::PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool wasOpen = SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (!wasOpen && SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) Opened();
+    return result;
 }
 
 void TComboBox::Opened() {

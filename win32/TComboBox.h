@@ -30,6 +30,8 @@ private:
     // the edit).
     static LRESULT CALLBACK ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
+    // Passes a message on to the box or its edit, and calls Opened() when it opened the list.
+    LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Opened();
     // Writes the box as the rules left it: text, row and selection.
     void Apply(const form::BoxState& box);
