@@ -129,15 +129,10 @@ PickOutcome DiameterOpen(std::span<const std::u16string> rows, const BoxState& b
         for (int row = 0; row < int(rows.size()) && found < 0; ++row)
             if (StartsWithIgnoringCase(rows[std::size_t(row)], box.text)) found = row;
     }
-    if (found < 0) {
-        BoxState after = box;
-        after.row = -1;
-        return {after, box.row != -1};
-    }
-    PickOutcome outcome = DiameterPick(rows, box, found);
-    const int length = int(outcome.box.text.size());
-    outcome.box.selection = {0, length, length};
-    return outcome;
+    if (found >= 0) return DiameterListMove(rows, box, found);
+    BoxState after = box;
+    after.row = -1;
+    return {after, box.row != -1};
 }
 
 PickOutcome DiameterListMove(std::span<const std::u16string> rows, const BoxState& before, int row) {

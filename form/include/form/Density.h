@@ -44,13 +44,6 @@ int ScaledClientHeight(int textHeight);
 // area starts at its left or top, so that the title bar and the controls near it stay reachable.
 Rect PlacedFrame(const Rect& frame, const Rect& workArea);
 
-// The stand-ins for the designed font where it is not installed, best first. Measured at the
-// designed 11 pixels (height and advance of "0"; the designed face gives 13 x 6):
-//   DejaVu Sans Condensed 13 x 6 with Qt 6.4 on Debian 12 and under Wine 8 alike, so the layout
-//   stays as drawn and the captions fit their boxes ("Длина арматуры" 86 to 88 of 90 pixels);
-//   Liberation Sans 12 x 6, close, and what Wine itself draws for the designed name.
-std::span<const std::string_view> FontStandIns();
-
 // The family the window's text is drawn in, of the `installed` ones (compared without regard to
 // case): the designed face where it is installed; else the first stand-in whose "0", measured by
 // `zeroHeight` at the designed pixel size, is the designed 13 pixels high; else the first stand-in
