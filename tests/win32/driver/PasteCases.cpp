@@ -54,14 +54,11 @@ constexpr std::size_t kMegabyte = 1 << 20;
 
 }  // namespace
 
-// Words: the program's own share of a paste, since Wine's edit control lays words out in time that
-// grows with their length.
-void LongPastes(const std::wstring& path) { TimedPaste(path, Repeated(L"слово ", kMegabyte), "a paste of 1 MB of words"); }
-
-// Digits: under Wine the edit control itself takes time growing with the square of a run of digits
-// (its bidirectional pass looks back over the whole run from every digit), about 10 s for 100,000
-// and half an hour for a megabyte, with nothing of the program involved. Run by hand, to measure it.
-void LongDigitPaste(const std::wstring& path) {
+// Words, and digits: Wine's own edit control lays out its whole text on every change, and a run of
+// digits there costs time growing with the square of its length (its bidirectional pass looks back
+// over the whole run from every digit): about 10 s for 100,000 digits, half an hour for a megabyte.
+void LongPastes(const std::wstring& path) {
+    TimedPaste(path, Repeated(L"слово ", kMegabyte), "a paste of 1 MB of words");
     TimedPaste(path, Repeated(L"1234567890", kMegabyte), "a paste of 1 MB of digits");
 }
 
