@@ -248,7 +248,7 @@ void TForm1::CreateControls() {
     }
     for (const std::string_view row : form::DiameterRows())
         SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
-    SendMessageW(ComboBox1, CB_LIMITTEXT, 0, 0);
+    SendMessageW(ComboBox1, CB_LIMITTEXT, WPARAM(form::kDiameterTextLimit), 0);
     SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
     m_diameters.Attach(ComboBox1, [this] { m_presenter.ComboBox1Change(); });
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
