@@ -150,6 +150,7 @@ void TForm1::make(const form::Control& control) {
         auto* comboBox = new TComboBox(this);
         comboBox->setGeometry(inputBox);
         comboBox->setMaxVisibleItems(form::kDiameterListRows);
+        comboBox->lineEdit()->setMaxLength(form::kDiameterTextLimit);
         for (std::string_view row : form::DiameterRows()) comboBox->addItem(FormText(row));
         comboBox->setCurrentIndex(-1);
         comboBox->setEditText(text);

@@ -105,14 +105,19 @@ public:
 
     // IAccessible: the three texts the program gives ...
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        return Text(child, &Texts::name, name, [&] { return m_system->get_accName(child, name); });
+        return Text(
+            child, [](Texts& texts) { return Given(std::move(texts.name)); }, name,
+            [&] { return m_system->get_accName(child, name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        return Text(child, &Texts::value, value, [&] { return m_system->get_accValue(child, value); });
+        return Text(
+            child, [](Texts& texts) { return std::move(texts.value); }, value,
+            [&] { return m_system->get_accValue(child, value); });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        return Text(child, &Texts::description, description,
-                    [&] { return m_system->get_accDescription(child, description); });
+        return Text(
+            child, [](Texts& texts) { return Given(std::move(texts.description)); }, description,
+            [&] { return m_system->get_accDescription(child, description); });
     }
 
     // ... and the rest as Windows answers it.
@@ -122,6 +127,20 @@ public:
         return m_system->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        if (IsSelf(child)) {
+            LONG given = 0;
+            try {
+                given = m_source(m_control).role;
+            } catch (const std::exception&) {
+                return E_FAIL;
+            }
+            if (given != 0) {
+                role->vt = VT_I4;
+                role->lVal = given;
+                return S_OK;
+            }
+        }
         return m_system->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -160,19 +179,25 @@ public:
 private:
     ~Wrapper() { m_system->Release(); }
 
-    template <typename Otherwise>
-    HRESULT Text(const VARIANT& child, std::wstring Texts::*which, BSTR* out, Otherwise otherwise) {
+    static std::optional<std::wstring> Given(std::wstring text) {
+        if (text.empty()) return std::nullopt;
+        return text;
+    }
+
+    template <typename Which, typename Otherwise>
+    HRESULT Text(const VARIANT& child, Which which, BSTR* out, Otherwise otherwise) {
         if (!out) return E_POINTER;
         if (!IsSelf(child)) return otherwise();
-        std::wstring text;
+        std::optional<std::wstring> text;
         // Nothing may unwind into the reader's call.
         try {
-            text = m_source(m_control).*which;
+            Texts texts = m_source(m_control);
+            text = which(texts);
         } catch (const std::exception&) {
             return E_FAIL;
         }
-        if (text.empty()) return otherwise();
-        *out = Functions().allocateString(text.data(), UINT(text.size()));
+        if (!text) return otherwise();
+        *out = Functions().allocateString(text->data(), UINT(text->size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // What screen readers learn about a control through Active Accessibility beyond what Windows sees
@@ -10,12 +11,13 @@
 // control carries what was just announced.
 namespace Accessible {
 
-// Empty texts leave Windows' own answer.
+// Empty texts, no value and no role leave Windows' own answer.
 struct Texts {
     std::wstring name;
-    std::wstring value;
+    std::optional<std::wstring> value;  // an empty value is a value: a text box with nothing in it
     std::wstring description;
-    bool empty() const { return name.empty() && value.empty() && description.empty(); }
+    LONG role = 0;  // ROLE_SYSTEM_*, for a control Windows does not know
+    bool empty() const { return name.empty() && !value && description.empty() && role == 0; }
 };
 
 // Asked afresh on every question, so the answer follows the control's text.

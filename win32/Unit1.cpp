@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "ControlId.h"
 #include "Dpi.h"
 #include "MessageDialog.h"
+#include "TextBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
 #include "form/Density.h"
@@ -94,7 +96,7 @@ TForm1* TForm1::Create(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
     windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass)) return nullptr;
+    if (!RegisterClassExW(&windowClass) || !TextBox::Register(instance)) return nullptr;
 
     // Lives for the whole run, as the window does; the process ends right after the window.
     auto* form = new TForm1(instance);
@@ -211,7 +213,7 @@ void TForm1::CreateControls() {
             style |= staticAlign | SS_NOPREFIX | (control.singleBorder ? WS_BORDER : 0);
             break;
         case form::ControlKind::Edit:
-            windowClass = L"EDIT";
+            windowClass = TextBox::kClassName;
             style |= WS_TABSTOP | ES_AUTOHSCROLL;
             exStyle |= WS_EX_CLIENTEDGE;
             break;
@@ -246,7 +248,7 @@ void TForm1::CreateControls() {
     }
     for (const std::string_view row : form::DiameterRows())
         SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
-    SendMessageW(ComboBox1, CB_LIMITTEXT, 0, 0);
+    SendMessageW(ComboBox1, CB_LIMITTEXT, WPARAM(form::kDiameterTextLimit), 0);
     SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
     m_diameters.Attach(ComboBox1, [this] { m_presenter.ComboBox1Change(); });
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));
@@ -274,7 +276,14 @@ Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
         texts.value = WindowText(control);
     } else if (const auto found = std::find(m_controls.begin(), m_controls.end(), control); found != m_controls.end()) {
         const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
-        if (designed.resultSlot > 0) texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
+        if (designed.kind == form::ControlKind::Edit) {
+            // Windows knows nothing of the program's own text box: it is told what the box is.
+            texts.name = Widen(form::InputName(designed.name));
+            texts.value = WindowText(control);
+            texts.role = ROLE_SYSTEM_TEXT;
+        } else if (designed.resultSlot > 0) {
+            texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
+        }
     }
     return texts;
 }

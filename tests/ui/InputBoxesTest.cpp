@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 #include "ModalWatcher.h"
 #include "ShownForm.h"
 #include "TButton.h"
+#include "TComboBox.h"
 #include "TEdit.h"
 #include "WindowTestMain.h"
+#include "form/Window.h"
 
 // What the text boxes offer every user: Qt's own texts in Russian, whatever the system's language
 // (CTest runs this under C.UTF-8), and input kept whole however long it is.
@@ -129,6 +132,20 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  divider + "\r\nРасчет арматуры\r\n" + divider + "\r\n" + message + "\r\n" + divider + "\r\nOK   \r\n" +
                      divider + "\r\n");
+    }
+
+    // The diameter box takes a paste up to its limit, as on Windows, where its edit line is the
+    // platform's own; the rest is left out, and the window goes on answering.
+    void longPasteIntoTheDiameterBoxStopsAtItsLimit() {
+        auto form = ShownForm();
+        QVERIFY(form);
+        const QString digits(100000, u'7');
+        QGuiApplication::clipboard()->setText(digits);
+        QLineEdit* edit = form->ComboBox1->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->ComboBox1->currentText(), digits.left(form::kDiameterTextLimit));
     }
 };
 

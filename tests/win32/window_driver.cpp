@@ -7,8 +7,8 @@
 //   window_driver.exe PATH\rebarcalc.exe --scenarios [NAME]   run the shared scenarios (those whose
 //                                                             names hold NAME), one start each
 //   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
-//   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, time the answer
-//   window_driver.exe PATH\rebarcalc.exe --long-digits        the same with a megabyte of digits
+//   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, then of digits,
+//                                                             time the answers
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
 //   window_driver.exe PATH\rebarcalc.exe --screen OUT.bmp     save the whole screen with the window on it
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
@@ -83,11 +83,8 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }
-    if (argc == 3 && (std::wstring_view(argv[2]) == L"--long-paste" || std::wstring_view(argv[2]) == L"--long-digits")) {
-        if (std::wstring_view(argv[2]) == L"--long-paste")
-            LongPastes(argv[1]);
-        else
-            LongDigitPaste(argv[1]);
+    if (argc == 3 && std::wstring_view(argv[2]) == L"--long-paste") {
+        LongPastes(argv[1]);
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }
@@ -150,6 +147,7 @@ int wmain(int argc, wchar_t** argv) {
             AboutDialogKeys(program);
             LongPaste(program);
             Names(program);
+            TextBoxes(program);
             AnnouncementsThroughActiveAccessibility(program);
             PostMessageW(program.Form(), WM_CLOSE, 0, 0);
             DWORD code = 1;

@@ -104,6 +104,11 @@ inline constexpr std::string_view kMassPerMetreName = "StaticText21";
 inline constexpr std::string_view kDiameterBoxName = "ComboBox1";
 // The maximum number of rows the diameter list shows when dropped down.
 inline constexpr int kDiameterListRows = 8;
+// The most characters the diameter box takes from typing or a paste; the rest of a longer paste is
+// left out. A diameter is two digits, and the box is the platform's own: on Windows its edit line
+// lays out its whole text on every change, under Wine in time growing with the square of a run of
+// digits, so a megabyte pasted there would stall the window for half an hour.
+inline constexpr int kDiameterTextLimit = 1000;
 
 const WindowSettings& Window();
 

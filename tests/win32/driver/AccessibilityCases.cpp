@@ -153,6 +153,69 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
           "Посчитать focused again is no longer described by the results", Shown(again));
 }
 
+// The text boxes are the program's own, which Windows knows nothing of: a reader must still meet
+// each as a text field named by its caption, whose value is its text (empty too), which it can
+// focus, and whose every change it hears with the new text.
+void TextBoxes(const Program& program) {
+    std::vector<std::pair<HWND, std::wstring>> changes;
+    static std::vector<std::pair<HWND, std::wstring>>* heard = nullptr;
+    heard = &changes;
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+            IAccessible* accessible = nullptr;
+            VARIANT which{};
+            if (SUCCEEDED(AccessibleObjectFromEvent(window, DWORD(object), DWORD(child), &accessible, &which)) &&
+                accessible) {
+                heard->emplace_back(window, Read(accessible, which, Property::Value));
+                accessible->Release();
+                VariantClear(&which);
+            }
+        },
+        program.ProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    for (const std::string_view name : {"Edit1", "Edit2", "Edit3"}) {
+        const HWND box = program[name];
+        const std::string what = std::string(name);
+        IAccessible* accessible = nullptr;
+        AccessibleObjectFromWindow(box, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&accessible));
+        Check(accessible != nullptr, what + " has an accessible object");
+        if (!accessible) continue;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        const bool roleRead = SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4;
+        Check(roleRead && role.lVal == ROLE_SYSTEM_TEXT, what + " is a text field",
+              roleRead ? "role " + std::to_string(role.lVal) : "no role");
+        const std::wstring name0 = Read(accessible, self, Property::Name);
+        Check(name0 == Widen(form::InputName(name)), what + " is named by its caption", Shown(name0));
+        const std::wstring before = Read(accessible, self, Property::Value);
+        Check(before == TextOf(box), what + "'s value is its text", std::to_string(before.size()) + " characters");
+
+        ClickToEmpty(program, name);
+        const std::wstring empty = Read(accessible, self, Property::Value);
+        Check(TextOf(box).empty() && empty.empty(), what + " emptied has an empty value, not none", Shown(empty));
+        VARIANT state{};
+        const bool stateRead = SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4;
+        Check(stateRead && (state.lVal & STATE_SYSTEM_FOCUSABLE) && (state.lVal & STATE_SYSTEM_FOCUSED),
+              what + " clicked is focusable and focused", stateRead ? "state " + std::to_string(state.lVal) : "no state");
+
+        changes.clear();
+        Type(L"6000");
+        const bool told = WaitFor([&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            return std::any_of(changes.begin(), changes.end(),
+                               [&](const auto& change) { return change.first == box && change.second == L"6000"; });
+        });
+        std::string seen;
+        for (const auto& change : changes) seen += (seen.empty() ? "\"" : ", \"") + Shown(change.second) + "\"";
+        Check(told, what + ": typing 6000 raises a value change a reader reads as 6000", seen.empty() ? "nothing heard" : seen);
+        accessible->Release();
+    }
+    UnhookWinEvent(hook);
+}
+
 void Names(const Program& program) {
     // What a screen reader gets through Active Accessibility: inputs named by their captions,
     // buttons by their texts, results by their captions and values.

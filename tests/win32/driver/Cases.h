@@ -23,6 +23,7 @@ void AboutDialogKeys(const Program& program);
 // Screen readers through Active Accessibility.
 void AnnouncementsThroughActiveAccessibility(const Program& program);
 void Names(const Program& program);
+void TextBoxes(const Program& program);
 
 // Failure boxes and the message dialog on the screen; each returns the driver's exit code.
 int FailureBoxes(const std::wstring& path, const std::wstring& pictures);
@@ -30,7 +31,6 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures);
 
 // Long pastes.
 void LongPastes(const std::wstring& path);
-void LongDigitPaste(const std::wstring& path);
 void LongPaste(const Program& program);
 
 // Density and fonts.

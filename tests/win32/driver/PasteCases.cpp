@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Driver.h"
+#include "form/Window.h"
 
 namespace driver {
 
@@ -19,14 +20,28 @@ namespace {
 constexpr auto kPasteAnswer = std::chrono::seconds(2);
 constexpr auto kPasteGiveUp = std::chrono::seconds(30);
 
-void TimedPaste(const std::wstring& path, const std::wstring& pasted, const std::string& what) {
+// Into Edit1 (emptied by a click), or into the diameter box's edit line (its text selected whole).
+enum class Into { Edit1, DiameterBox };
+
+// `kept`: how much of the paste the box takes (all of it unless told).
+void TimedPaste(const std::wstring& path, const std::wstring& pasted, const std::string& what, Into into = Into::Edit1,
+                std::size_t kept = std::wstring::npos) {
+    const std::wstring expected = pasted.substr(0, kept);
     Program program(path);
     Check(program.Started(), what + ": the window is shown");
     if (!program.Started()) return;
     program.Activate();
     PutOnClipboard(pasted);
-    ClickToEmpty(program, "Edit1");
-    const HWND edit = program["Edit1"];
+    HWND edit = nullptr;
+    if (into == Into::Edit1) {
+        ClickToEmpty(program, "Edit1");
+        edit = program["Edit1"];
+    } else {
+        edit = program.ComboEdit();
+        Click(edit);
+        WaitFor([&] { return program.Focus() == edit; });
+        Press(VK_HOME), Press(VK_END, {VK_SHIFT});
+    }
     const auto started = std::chrono::steady_clock::now();
     Press('V', {VK_CONTROL});
     // The window answers a message only once it has taken the paste, and then its box must hold
@@ -35,7 +50,7 @@ void TimedPaste(const std::wstring& path, const std::wstring& pasted, const std:
         DWORD_PTR length = 0;
         return SendMessageTimeoutW(program.Form(), WM_NULL, 0, 0, SMTO_NORMAL, 200, nullptr) &&
                SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 200, &length) &&
-               length == pasted.size();
+               length == expected.size();
     }, kPasteGiveUp);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     std::printf("note: %s: the window answered with the pasted text after %lld ms%s\n", what.c_str(),
@@ -47,22 +62,25 @@ void TimedPaste(const std::wstring& path, const std::wstring& pasted, const std:
         return;
     }
     const std::wstring text = TextOf(edit);
-    Check(text == pasted, what + ": the text is kept whole", std::to_string(text.size()) + " characters");
+    Check(text == expected,
+          what + (expected.size() == pasted.size() ? ": the text is kept whole"
+                                                    : ": the box holds its first " + std::to_string(expected.size()) +
+                                                          " characters"),
+          std::to_string(text.size()) + " characters");
 }
 
 constexpr std::size_t kMegabyte = 1 << 20;
 
 }  // namespace
 
-// Words: the program's own share of a paste, since Wine's edit control lays words out in time that
-// grows with their length.
-void LongPastes(const std::wstring& path) { TimedPaste(path, Repeated(L"слово ", kMegabyte), "a paste of 1 MB of words"); }
-
-// Digits: under Wine the edit control itself takes time growing with the square of a run of digits
-// (its bidirectional pass looks back over the whole run from every digit), about 10 s for 100,000
-// and half an hour for a megabyte, with nothing of the program involved. Run by hand, to measure it.
-void LongDigitPaste(const std::wstring& path) {
+// Words, and digits: Wine's own edit control lays out its whole text on every change, and a run of
+// digits there costs time growing with the square of its length (its bidirectional pass looks back
+// over the whole run from every digit): about 10 s for 100,000 digits, half an hour for a megabyte.
+void LongPastes(const std::wstring& path) {
+    TimedPaste(path, Repeated(L"слово ", kMegabyte), "a paste of 1 MB of words");
     TimedPaste(path, Repeated(L"1234567890", kMegabyte), "a paste of 1 MB of digits");
+    TimedPaste(path, Repeated(L"1234567890", kMegabyte), "a paste of 1 MB of digits into the diameter box",
+               Into::DiameterBox, form::kDiameterTextLimit);
 }
 
 void LongPaste(const Program& program) {
