@@ -259,9 +259,9 @@ POINT ScreenPoint(HWND box, int x) {
 
 // ---- One table of steps, run on both boxes --------------------------------------------------
 
-// What a row does to a box. `x(i)` is where character i starts in the edit control, in client
-// pixels: both boxes are clicked at the same place, so that a TEdit laying its text out elsewhere
-// shows in the row as well as in the drawing checks.
+// What a row does to a box. `x(i)` is where character i starts in that box (EM_POSFROMCHAR), in
+// client pixels, or near the right edge for i past the end: each box is clicked on its own layout,
+// so that a row tells of the mouse alone; the drawing checks compare the layouts.
 struct Context {
     HWND box;
     std::function<int(int)> x;
@@ -469,6 +469,7 @@ std::vector<Row> Rows() {
         {"clipboard", "Ctrl+X", L"abcdef", 1, 4, Keys('X', {VK_CONTROL}), true},
         {"clipboard", "Ctrl+X with nothing selected", L"abcdef", 2, 2, Keys('X', {VK_CONTROL}), true},
         {"clipboard", "Shift+Delete", L"abcdef", 2, 5, Keys(VK_DELETE, {VK_SHIFT}), true},
+        {"clipboard", "Shift+Delete with nothing selected", L"abcdef", 3, 3, Keys(VK_DELETE, {VK_SHIFT}), true},
         {"clipboard", "Ctrl+V at the caret", L"abcdef", 3, 3, Clipboard(L"XYZ", Keys('V', {VK_CONTROL})), true},
         {"clipboard", "Ctrl+V over a selection", L"abcdef", 1, 5, Clipboard(L"XYZ", Keys('V', {VK_CONTROL})), true},
         {"clipboard", "Shift+Insert", L"abcdef", 6, 6, Clipboard(L"XYZ", Keys(VK_INSERT, {VK_SHIFT})), true},
@@ -570,7 +571,7 @@ State StateOf(HWND box, int slot) {
     return state;
 }
 
-State RunRow(const Boxes& boxes, HWND box, const Row& row, const std::function<int(int)>& x) {
+State RunRow(const Boxes& boxes, HWND box, const Row& row) {
     const int slot = box == boxes.native ? 0 : 1;
     SetFocus(box);
     SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
@@ -581,6 +582,12 @@ State RunRow(const Boxes& boxes, HWND box, const Row& row, const std::function<i
     PutOnClipboard(kSentinel);
     Settle();
     g_counts[slot] = {};
+    const auto x = [box, length = int(row.text.size())](int i) {
+        if (i < length) return int(short(LOWORD(SendMessageW(box, EM_POSFROMCHAR, WPARAM(i), 0))));
+        RECT client{};
+        GetClientRect(box, &client);
+        return int(client.right) - 3;
+    };
     row.act({box, x});
     Settle();
     return StateOf(box, slot);
@@ -589,25 +596,8 @@ State RunRow(const Boxes& boxes, HWND box, const Row& row, const std::function<i
 void RunTable(const Boxes& boxes) {
     for (const Row& row : Rows()) {
         const std::string name = std::string(row.group) + ": " + row.name;
-        // Where the edit control lays the row's characters out, measured on its starting text.
-        std::vector<int> xs;
-        SendMessageW(boxes.native, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(row.text).c_str()));
-        for (int i = 0; i < int(row.text.size()); ++i)
-            xs.push_back(short(LOWORD(SendMessageW(boxes.native, EM_POSFROMCHAR, WPARAM(i), 0))));
-        // Past the end: the last character's right edge, measured as the text's width.
-        {
-            const HDC dc = GetDC(boxes.native);
-            const HGDIOBJ old = SelectObject(dc, boxes.font);
-            SIZE size{};
-            GetTextExtentPoint32W(dc, row.text.data(), int(row.text.size()), &size);
-            SelectObject(dc, old);
-            ReleaseDC(boxes.native, dc);
-            xs.push_back((xs.empty() ? 0 : xs.front()) + int(size.cx) + 4);
-        }
-        const auto x = [&xs](int i) { return xs[std::size_t(std::clamp(i, 0, int(xs.size()) - 1))]; };
-
-        const State native = RunRow(boxes, boxes.native, row, x);
-        const State own = RunRow(boxes, boxes.own, row, x);
+        const State native = RunRow(boxes, boxes.native, row);
+        const State own = RunRow(boxes, boxes.own, row);
         // Clicks a moment apart in the next row must not make a double click with these.
         std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 50));
 
