@@ -4,8 +4,9 @@
 // Windows does or from what a user plainly expects, the row says so and the TEdit is held to the
 // sound behaviour instead.
 //
-//   text_box_test.exe                   left-to-right boxes
-//   text_box_test.exe --right-to-left   boxes that read right to left and align right
+//   text_box_test.exe [--right-to-left] [--pictures DIR]
+//     --right-to-left   boxes that read right to left and align right (else left to right)
+//     --pictures DIR    save what the two boxes show for each drawing check, as BMP files
 //
 // Prints one line per check and exits with 1 when any failed.
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -547,6 +550,17 @@ std::vector<Row> Rows() {
         {"mouse", "a drag", L"abcdef", 0, 0, Drag(1, 4)},
         {"mouse", "a drag leftwards", L"abcdef", 0, 0, Drag(5, 2)},
 
+        // Hebrew beside digits: a run read right to left in any box, so that the caret's moves and
+        // the mouse go through the bidirectional layout.
+        {"right to left", "Right three times", L"אורך 12.5 מ", 0, 0, Keys(VK_RIGHT, {}, 3)},
+        {"right to left", "Left from the end", L"אורך 12.5 מ", 11, 11, Keys(VK_LEFT, {}, 2)},
+        {"right to left", "Ctrl+Right", L"אורך 12.5 מ", 0, 0, Keys(VK_RIGHT, {VK_CONTROL})},
+        {"right to left", "Shift+End", L"אורך 12.5 מ", 2, 2, Keys(VK_END, {VK_SHIFT})},
+        {"right to left", "Backspace in the digits", L"אורך 12.5 מ", 8, 8, Keys(VK_BACK)},
+        {"right to left", "a click at a letter", L"אורך 12.5 מ", 0, 0, ClickAt(2)},
+        {"right to left", "a click at a digit", L"אורך 12.5 מ", 0, 0, ClickAt(6)},
+        {"right to left", "a double click on the word", L"אורך 12.5 מ", 0, 0, DoubleClickAt(1)},
+
         // An emoji is one character to the user: moved over, selected and deleted whole. Wine's box
         // goes by UTF-16 units, stopping between the two halves and deleting one, which leaves a
         // half that no font draws and no conversion keeps.
@@ -653,6 +667,43 @@ Ink InkOf(HWND box) {
     return ink;
 }
 
+// The window's client area as the screen shows it, as a 24-bit BMP.
+bool SavePicture(HWND window, const std::filesystem::path& path) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as the file holds it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
+    GdiFlush();
+    const DWORD size = DWORD((width * 3 + 3) & ~3) * DWORD(height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + size;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), std::streamsize(size));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bool(out);
+}
+
 std::optional<RECT> CaretOf(HWND box) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -667,14 +718,19 @@ std::string Described(const std::optional<RECT>& r) {
            std::to_string(r->bottom) + ")";
 }
 
-void Drawing(const Boxes& boxes) {
+void Drawing(const Boxes& boxes, const std::filesystem::path& pictures) {
     const auto margins = [](HWND box) { return DWORD(SendMessageW(box, EM_GETMARGINS, 0, 0)); };
     Check(margins(boxes.own) == margins(boxes.native), "drawing: EM_GETMARGINS",
           "TEdit " + std::to_string(LOWORD(margins(boxes.own))) + "," + std::to_string(HIWORD(margins(boxes.own))) +
               "; EDIT " + std::to_string(LOWORD(margins(boxes.native))) + "," +
               std::to_string(HIWORD(margins(boxes.native))));
-    const std::wstring_view texts[] = {L"1234567890", L"Rebar length 12.5", L"Длина арматуры"};
-    for (const std::wstring_view text : texts) {
+    // The last text is one run read right to left (the digits after the letters join it), drawn
+    // "12.5" first: Wine's box draws it so, but gives its first letter the line's start as its
+    // position (where the digit 1 is) and puts the caret after End at the line's right end, away
+    // from where the next key's character appears. There the TEdit is held to where it draws.
+    const std::wstring_view texts[] = {L"1234567890", L"Rebar length 12.5", L"Длина арматуры", L"אורך המוט 12.5"};
+    const std::wstring_view& bidi = texts[3];
+    for (const std::wstring_view& text : texts) {
         const std::string name = "drawing \"" + Narrow(text) + "\"";
         for (const HWND box : {boxes.native, boxes.own}) {
             SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
@@ -684,6 +740,10 @@ void Drawing(const Boxes& boxes) {
         SetFocus(boxes.parent);
         RedrawWindow(boxes.parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Settle();
+        if (!pictures.empty()) {
+            const auto path = pictures / ("drawing-" + std::to_string(&text - texts) + ".bmp");
+            Check(SavePicture(boxes.parent, path), name + ": the picture is saved", path.string());
+        }
         const Ink native = InkOf(boxes.native);
         const Ink own = InkOf(boxes.own);
         const bool inked = native.first >= 0;
@@ -692,16 +752,32 @@ void Drawing(const Boxes& boxes) {
               "TEdit " + std::to_string(own.first) + ".." + std::to_string(own.last) + "; EDIT " +
                   std::to_string(native.first) + ".." + std::to_string(native.last));
 
-        std::string differing;
-        for (int i = 0; i < int(text.size()); ++i) {
-            const auto at = [i](HWND box) { return DWORD(SendMessageW(box, EM_POSFROMCHAR, WPARAM(i), 0)); };
-            if (at(boxes.own) != at(boxes.native) && differing.empty())
-                differing = "character " + std::to_string(i) + ": TEdit " + std::to_string(short(LOWORD(at(boxes.own)))) +
-                            "," + std::to_string(short(HIWORD(at(boxes.own)))) + "; EDIT " +
-                            std::to_string(short(LOWORD(at(boxes.native)))) + "," +
-                            std::to_string(short(HIWORD(at(boxes.native))));
+        const auto positions = [&text](HWND box) {
+            std::vector<DWORD> at;
+            for (std::size_t i = 0; i < text.size(); ++i) at.push_back(DWORD(SendMessageW(box, EM_POSFROMCHAR, i, 0)));
+            return at;
+        };
+        const auto shown = [](const std::vector<DWORD>& at) {
+            std::string xs;
+            for (const DWORD p : at) xs += (xs.empty() ? "" : " ") + std::to_string(short(LOWORD(p)));
+            return xs + (at.empty() ? "" : " at y " + std::to_string(short(HIWORD(at.front()))));
+        };
+        const std::vector<DWORD> nativeAt = positions(boxes.native);
+        const std::vector<DWORD> ownAt = positions(boxes.own);
+        const auto xOf = [](DWORD position) { return int(short(LOWORD(position))); };
+        if (&text != &bidi) {
+            Check(ownAt == nativeAt, name + ": EM_POSFROMCHAR agrees for every character",
+                  ownAt == nativeAt ? "" : "TEdit " + shown(ownAt) + "; EDIT " + shown(nativeAt));
+        } else {
+            Note(name + ": Wine's edit control gives EM_POSFROMCHAR " + shown(nativeAt));
+            const bool rest = std::equal(ownAt.begin() + 1, ownAt.end(), nativeAt.begin() + 1);
+            Check(rest, name + ": EM_POSFROMCHAR agrees for every character after the first",
+                  "TEdit " + shown(ownAt) + "; EDIT " + shown(nativeAt));
+            // The first letter is drawn rightmost of the run.
+            const bool first = std::all_of(ownAt.begin() + 1, ownAt.end(), [&](DWORD p) { return xOf(p) < xOf(ownAt[0]); });
+            Check(first, name + ": EM_POSFROMCHAR puts the first letter right of every other character",
+                  "TEdit " + shown(ownAt));
         }
-        Check(differing.empty(), name + ": EM_POSFROMCHAR agrees for every character", differing);
 
         std::optional<RECT> carets[2];
         for (const HWND box : {boxes.native, boxes.own}) {
@@ -710,9 +786,26 @@ void Drawing(const Boxes& boxes) {
             Settle();
             carets[box == boxes.own] = CaretOf(box);
         }
-        Check(carets[0] && carets[1] && EqualRect(&*carets[0], &*carets[1]),
-              name + ": the caret after End stands where the edit control's does",
-              "TEdit " + Described(carets[1]) + "; EDIT " + Described(carets[0]));
+        if (&text != &bidi) {
+            Check(carets[0] && carets[1] && EqualRect(&*carets[0], &*carets[1]),
+                  name + ": the caret after End stands where the edit control's does",
+                  "TEdit " + Described(carets[1]) + "; EDIT " + Described(carets[0]));
+        } else {
+            Note(name + ": Wine's edit control puts the caret after End at " + Described(carets[0]));
+            // Right after the last digit (within a pixel of its advance), where the next one typed
+            // appears.
+            const int lastDigit = xOf(ownAt.back());
+            const HDC dc = GetDC(boxes.own);
+            const HGDIOBJ old = SelectObject(dc, boxes.font);
+            SIZE advance{};
+            GetTextExtentPoint32W(dc, &text.back(), 1, &advance);
+            SelectObject(dc, old);
+            ReleaseDC(boxes.own, dc);
+            const int after = lastDigit + int(advance.cx);
+            Check(carets[1] && std::abs(carets[1]->left - after) <= 1,
+                  name + ": the caret after End stands right after the last digit",
+                  "TEdit " + Described(carets[1]) + ", the last digit ends at " + std::to_string(after));
+        }
     }
 }
 
@@ -767,10 +860,18 @@ void LongDigits(const Boxes& boxes) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const bool rightToLeft = argc == 2 && std::wstring_view(argv[1]) == L"--right-to-left";
-    if (argc > 2 || (argc == 2 && !rightToLeft)) {
-        std::fprintf(stderr, "usage: text_box_test.exe [--right-to-left]\n");
-        return 2;
+    bool rightToLeft = false;
+    std::filesystem::path pictures;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring_view argument = argv[i];
+        if (argument == L"--right-to-left") {
+            rightToLeft = true;
+        } else if (argument == L"--pictures" && i + 1 < argc) {
+            pictures = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: text_box_test.exe [--right-to-left] [--pictures DIR]\n");
+            return 2;
+        }
     }
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!TextBox::Register(instance)) {
@@ -783,7 +884,7 @@ int wmain(int argc, wchar_t** argv) {
     Check(GetForegroundWindow() == boxes.parent, "the window is in the foreground, where input goes");
 
     RunTable(boxes);
-    Drawing(boxes);
+    Drawing(boxes, pictures);
     LongDigits(boxes);
 
     DestroyWindow(boxes.parent);
