@@ -189,7 +189,8 @@ private:
             SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), reinterpret_cast<LPARAM>(m_window));
     }
     void PlaceCaret() const;
-    void Paint();
+    // Into `dc`: the window's own painting, or a picture of it asked for with WM_PRINTCLIENT.
+    void Paint(HDC dc);
     void KeyDown(WPARAM key);
     void Char(wchar_t character);
     void ReadFont();
@@ -498,9 +499,7 @@ void Box::ContextMenu(LPARAM at) {
     if (chosen) Run(chosen);
 }
 
-void Box::Paint() {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(m_window, &paint);
+void Box::Paint(HDC dc) {
     RECT client{};
     GetClientRect(m_window, &client);
     const HWND parent = GetParent(m_window);
@@ -529,7 +528,6 @@ void Box::Paint() {
         drawn.Draw(format.left + AlignOffset(), format.top, format, selectionStart, selectionEnd);
         SelectObject(dc, old);
     }
-    EndPaint(m_window, &paint);
 }
 
 void Box::KeyDown(WPARAM key) {
@@ -815,8 +813,14 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(m_window, nullptr, TRUE);
         Notify(EN_KILLFOCUS);
         return 0;
-    case WM_PAINT:
-        Paint();
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        Paint(BeginPaint(m_window, &paint));
+        EndPaint(m_window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_ERASEBKGND:
         return TRUE;  // painted whole in WM_PAINT
