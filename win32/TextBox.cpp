@@ -558,8 +558,8 @@ void Box::KeyDown(WPARAM key) {
             else
                 Clear();
         } else {
-            // Shift+Delete takes the character before the caret, Ctrl+Delete the rest of the line.
-            const std::size_t to = shift ? Previous(m_caret) : control ? Length() : Next(m_caret);
+            // Shift+Delete takes the character before the caret, Ctrl+Delete the word after it.
+            const std::size_t to = shift ? Previous(m_caret) : control ? NextWord(m_caret) : Next(m_caret);
             Select(m_caret, to, false);
             Clear();
         }
@@ -591,13 +591,10 @@ void Box::Char(wchar_t character) {
     case 0x1A:  // Ctrl+Z
         Undo();
         return;
-    case 0x7F:  // Ctrl+Backspace: the word before the caret
-        if (!HasSelection()) Select(m_caret, PreviousWord(m_caret), false);
-        Clear();
-        return;
+    case 0x7F:  // Ctrl+Backspace, where the keyboard gives it as a character of its own
     case VK_BACK:
-        if (control) return;
-        if (!HasSelection()) Select(m_caret, Previous(m_caret), false);
+        // With Ctrl, the word before the caret, as Ctrl+Delete takes the word after it.
+        if (!HasSelection()) Select(m_caret, control || character == 0x7F ? PreviousWord(m_caret) : Previous(m_caret), false);
         Clear();
         return;
     default:
@@ -618,24 +615,28 @@ void Box::ReadFont() {
 }
 
 void Box::SetMargins(WORD which, WORD left, WORD right) {
-    int fontLeft = 0;
-    int fontRight = 0;
+    int fontLeft = m_leftMargin;
+    int fontRight = m_rightMargin;
     if (left == EC_USEFONTINFO || right == EC_USEFONTINFO) {
-        // A TrueType font gets room for the overhang of its glyphs on either side, as the edit control
-        // gives it; a bitmap font none.
+        // A TrueType font gets half its average character width on either side, as the edit control
+        // gives it, unless the box is too narrow to spare that; a bitmap font none.
         const HGDIOBJ old = SelectObject(m_measure, m_font ? m_font : GetStockObject(SYSTEM_FONT));
         TEXTMETRICW metrics{};
         GetTextMetricsW(m_measure, &metrics);
-        if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) {
-            ABC widths[256];
-            if (GetCharABCWidthsW(m_measure, 0, 255, widths)) {
-                for (const ABC& abc : widths) {
-                    fontRight = std::max(fontRight, -abc.abcA);
-                    fontLeft = std::max(fontLeft, -abc.abcC);
-                }
-            }
-        }
+        static constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        SIZE alphabet{};
+        GetTextExtentPoint32W(m_measure, kAlphabet, 52, &alphabet);
         SelectObject(m_measure, old);
+        const int average = (int(alphabet.cx) / 26 + 1) / 2;
+        if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) {
+            RECT client{};
+            GetClientRect(m_window, &client);
+            // A box not yet given its size counts as 80 pixels wide.
+            const int width = IsRectEmpty(&client) ? 80 : int(client.right - client.left);
+            if (width >= average / 2 * 2 + average * 2) fontLeft = fontRight = average / 2;
+        } else {
+            fontLeft = fontRight = 0;
+        }
     }
     if (which & EC_LEFTMARGIN) m_leftMargin = left == EC_USEFONTINFO ? fontLeft : int(left);
     if (which & EC_RIGHTMARGIN) m_rightMargin = right == EC_USEFONTINFO ? fontRight : int(right);
@@ -869,13 +870,15 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_dragging = false;
         return 0;
     case WM_LBUTTONDBLCLK: {
-        // The word under the pointer, or the run of spaces.
+        // The word under the pointer with the spaces after it, or the run of spaces.
         const std::size_t at = PositionAt(GET_X_LPARAM(lParam) - FormatRect().left);
         const bool space = at < Length() && IsSpace(m_text[at]);
         std::size_t start = at;
         std::size_t end = at;
         while (start > 0 && IsSpace(m_text[start - 1]) == space) --start;
         while (end < Length() && IsSpace(m_text[end]) == space) ++end;
+        if (!space)
+            while (end < Length() && IsSpace(m_text[end])) ++end;
         Select(start, end);
         return 0;
     }
