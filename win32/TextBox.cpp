@@ -1,6 +1,8 @@
 #include "TextBox.h"
 
 #include <usp10.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ public:
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
     ~Box() {
+        if (m_theme) CloseThemeData(m_theme);
         if (m_measure) DeleteDC(m_measure);
     }
 
@@ -191,12 +194,19 @@ private:
     void PlaceCaret() const;
     // Into `dc`: the window's own painting, or a picture of it asked for with WM_PRINTCLIENT.
     void Paint(HDC dc);
+    // The sunken border, drawn as the visual style draws an edit control's where one is in use.
+    LRESULT PaintFrame(HRGN region);
+    void OpenTheme() {
+        if (m_theme) CloseThemeData(m_theme);
+        m_theme = OpenThemeData(m_window, L"Edit");
+    }
     void KeyDown(WPARAM key);
     void Char(wchar_t character);
     void ReadFont();
     void SetMargins(WORD which, WORD left, WORD right);
 
     HWND m_window;
+    HTHEME m_theme = nullptr;
     HDC m_measure = nullptr;
     HFONT m_font = nullptr;
     int m_lineHeight = 13;
@@ -530,6 +540,33 @@ void Box::Paint(HDC dc) {
     }
 }
 
+LRESULT Box::PaintFrame(HRGN region) {
+    if (!m_theme || !(GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return DefWindowProcW(m_window, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    const LONG_PTR style = GetWindowLongPtrW(m_window, GWL_STYLE);
+    const int state = (style & WS_DISABLED) ? ETS_DISABLED
+                      : (style & ES_READONLY) ? ETS_READONLY
+                      : Focused()             ? ETS_FOCUSED
+                                              : ETS_NORMAL;
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    // What lies inside the border is left to Windows (scroll bars, were there any).
+    const int edgeX = GetSystemMetrics(SM_CXEDGE);
+    const int edgeY = GetSystemMetrics(SM_CYEDGE);
+    HRGN inside = CreateRectRgn(frame.left + edgeX, frame.top + edgeY, frame.right - edgeX, frame.bottom - edgeY);
+    if (inside && region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    if (const HDC dc = GetWindowDC(m_window)) {
+        if (IsThemeBackgroundPartiallyTransparent(m_theme, EP_EDITTEXT, state))
+            DrawThemeParentBackground(m_window, dc, &frame);
+        DrawThemeBackground(m_theme, dc, EP_EDITTEXT, state, &frame, nullptr);
+        ReleaseDC(m_window, dc);
+    }
+    DefWindowProcW(m_window, WM_NCPAINT, reinterpret_cast<WPARAM>(inside ? inside : region), 0);
+    if (inside) DeleteObject(inside);
+    return 0;
+}
+
 void Box::KeyDown(WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
     const bool control = GetKeyState(VK_CONTROL) & 0x8000;
@@ -796,7 +833,7 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(m_window, nullptr, TRUE);
         break;
     case WM_ENABLE:
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_SETFOCUS: {
         DWORD width = 1;
@@ -804,14 +841,14 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CreateCaret(m_window, nullptr, int(std::max<DWORD>(width, 1)), m_lineHeight);
         PlaceCaret();
         ShowCaret(m_window);
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         Notify(EN_SETFOCUS);
         return 0;
     }
     case WM_KILLFOCUS:
         m_dragging = false;
         DestroyCaret();
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         Notify(EN_KILLFOCUS);
         return 0;
     case WM_PAINT: {
@@ -822,6 +859,15 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT:
         Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NCPAINT:
+        return PaintFrame(reinterpret_cast<HRGN>(wParam));
+    case WM_CREATE:
+        OpenTheme();
+        return 0;
+    case WM_THEMECHANGED:
+        OpenTheme();
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_ERASEBKGND:
         return TRUE;  // painted whole in WM_PAINT
