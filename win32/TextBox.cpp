@@ -1,6 +1,8 @@
 #include "TextBox.h"
 
 #include <usp10.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ public:
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
     ~Box() {
+        if (m_theme) CloseThemeData(m_theme);
         if (m_measure) DeleteDC(m_measure);
     }
 
@@ -189,13 +192,21 @@ private:
             SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), reinterpret_cast<LPARAM>(m_window));
     }
     void PlaceCaret() const;
-    void Paint();
+    // Into `dc`: the window's own painting, or a picture of it asked for with WM_PRINTCLIENT.
+    void Paint(HDC dc);
+    // The sunken border, drawn as the visual style draws an edit control's where one is in use.
+    LRESULT PaintFrame(HRGN region);
+    void OpenTheme() {
+        if (m_theme) CloseThemeData(m_theme);
+        m_theme = OpenThemeData(m_window, L"Edit");
+    }
     void KeyDown(WPARAM key);
     void Char(wchar_t character);
     void ReadFont();
     void SetMargins(WORD which, WORD left, WORD right);
 
     HWND m_window;
+    HTHEME m_theme = nullptr;
     HDC m_measure = nullptr;
     HFONT m_font = nullptr;
     int m_lineHeight = 13;
@@ -498,9 +509,7 @@ void Box::ContextMenu(LPARAM at) {
     if (chosen) Run(chosen);
 }
 
-void Box::Paint() {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(m_window, &paint);
+void Box::Paint(HDC dc) {
     RECT client{};
     GetClientRect(m_window, &client);
     const HWND parent = GetParent(m_window);
@@ -529,7 +538,33 @@ void Box::Paint() {
         drawn.Draw(format.left + AlignOffset(), format.top, format, selectionStart, selectionEnd);
         SelectObject(dc, old);
     }
-    EndPaint(m_window, &paint);
+}
+
+LRESULT Box::PaintFrame(HRGN region) {
+    if (!m_theme || !(GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return DefWindowProcW(m_window, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    const LONG_PTR style = GetWindowLongPtrW(m_window, GWL_STYLE);
+    const int state = (style & WS_DISABLED) ? ETS_DISABLED
+                      : (style & ES_READONLY) ? ETS_READONLY
+                      : Focused()             ? ETS_FOCUSED
+                                              : ETS_NORMAL;
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    // What lies inside the border is left to Windows (scroll bars, were there any).
+    const int edgeX = GetSystemMetrics(SM_CXEDGE);
+    const int edgeY = GetSystemMetrics(SM_CYEDGE);
+    HRGN inside = CreateRectRgn(frame.left + edgeX, frame.top + edgeY, frame.right - edgeX, frame.bottom - edgeY);
+    if (inside && region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    if (const HDC dc = GetWindowDC(m_window)) {
+        if (IsThemeBackgroundPartiallyTransparent(m_theme, EP_EDITTEXT, state))
+            DrawThemeParentBackground(m_window, dc, &frame);
+        DrawThemeBackground(m_theme, dc, EP_EDITTEXT, state, &frame, nullptr);
+        ReleaseDC(m_window, dc);
+    }
+    DefWindowProcW(m_window, WM_NCPAINT, reinterpret_cast<WPARAM>(inside ? inside : region), 0);
+    if (inside) DeleteObject(inside);
+    return 0;
 }
 
 void Box::KeyDown(WPARAM key) {
@@ -560,8 +595,8 @@ void Box::KeyDown(WPARAM key) {
             else
                 Clear();
         } else {
-            // Shift+Delete takes the character before the caret, Ctrl+Delete the rest of the line.
-            const std::size_t to = shift ? Previous(m_caret) : control ? Length() : Next(m_caret);
+            // Shift+Delete takes the character before the caret, Ctrl+Delete the word after it.
+            const std::size_t to = shift ? Previous(m_caret) : control ? NextWord(m_caret) : Next(m_caret);
             Select(m_caret, to, false);
             Clear();
         }
@@ -593,13 +628,10 @@ void Box::Char(wchar_t character) {
     case 0x1A:  // Ctrl+Z
         Undo();
         return;
-    case 0x7F:  // Ctrl+Backspace: the word before the caret
-        if (!HasSelection()) Select(m_caret, PreviousWord(m_caret), false);
-        Clear();
-        return;
+    case 0x7F:  // Ctrl+Backspace, where the keyboard gives it as a character of its own
     case VK_BACK:
-        if (control) return;
-        if (!HasSelection()) Select(m_caret, Previous(m_caret), false);
+        // With Ctrl, the word before the caret, as Ctrl+Delete takes the word after it.
+        if (!HasSelection()) Select(m_caret, control || character == 0x7F ? PreviousWord(m_caret) : Previous(m_caret), false);
         Clear();
         return;
     default:
@@ -620,24 +652,28 @@ void Box::ReadFont() {
 }
 
 void Box::SetMargins(WORD which, WORD left, WORD right) {
-    int fontLeft = 0;
-    int fontRight = 0;
+    int fontLeft = m_leftMargin;
+    int fontRight = m_rightMargin;
     if (left == EC_USEFONTINFO || right == EC_USEFONTINFO) {
-        // A TrueType font gets room for the overhang of its glyphs on either side, as the edit control
-        // gives it; a bitmap font none.
+        // A TrueType font gets half its average character width on either side, as the edit control
+        // gives it, unless the box is too narrow to spare that; a bitmap font none.
         const HGDIOBJ old = SelectObject(m_measure, m_font ? m_font : GetStockObject(SYSTEM_FONT));
         TEXTMETRICW metrics{};
         GetTextMetricsW(m_measure, &metrics);
-        if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) {
-            ABC widths[256];
-            if (GetCharABCWidthsW(m_measure, 0, 255, widths)) {
-                for (const ABC& abc : widths) {
-                    fontRight = std::max(fontRight, -abc.abcA);
-                    fontLeft = std::max(fontLeft, -abc.abcC);
-                }
-            }
-        }
+        static constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        SIZE alphabet{};
+        GetTextExtentPoint32W(m_measure, kAlphabet, 52, &alphabet);
         SelectObject(m_measure, old);
+        const int average = (int(alphabet.cx) / 26 + 1) / 2;
+        if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) {
+            RECT client{};
+            GetClientRect(m_window, &client);
+            // A box not yet given its size counts as 80 pixels wide.
+            const int width = IsRectEmpty(&client) ? 80 : int(client.right - client.left);
+            if (width >= average / 2 * 2 + average * 2) fontLeft = fontRight = average / 2;
+        } else {
+            fontLeft = fontRight = 0;
+        }
     }
     if (which & EC_LEFTMARGIN) m_leftMargin = left == EC_USEFONTINFO ? fontLeft : int(left);
     if (which & EC_RIGHTMARGIN) m_rightMargin = right == EC_USEFONTINFO ? fontRight : int(right);
@@ -797,7 +833,7 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(m_window, nullptr, TRUE);
         break;
     case WM_ENABLE:
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_SETFOCUS: {
         DWORD width = 1;
@@ -805,18 +841,33 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CreateCaret(m_window, nullptr, int(std::max<DWORD>(width, 1)), m_lineHeight);
         PlaceCaret();
         ShowCaret(m_window);
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         Notify(EN_SETFOCUS);
         return 0;
     }
     case WM_KILLFOCUS:
         m_dragging = false;
         DestroyCaret();
-        InvalidateRect(m_window, nullptr, TRUE);
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         Notify(EN_KILLFOCUS);
         return 0;
-    case WM_PAINT:
-        Paint();
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        Paint(BeginPaint(m_window, &paint));
+        EndPaint(m_window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NCPAINT:
+        return PaintFrame(reinterpret_cast<HRGN>(wParam));
+    case WM_CREATE:
+        OpenTheme();
+        return 0;
+    case WM_THEMECHANGED:
+        OpenTheme();
+        RedrawWindow(m_window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_ERASEBKGND:
         return TRUE;  // painted whole in WM_PAINT
@@ -865,13 +916,15 @@ LRESULT Box::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_dragging = false;
         return 0;
     case WM_LBUTTONDBLCLK: {
-        // The word under the pointer, or the run of spaces.
+        // The word under the pointer with the spaces after it, or the run of spaces.
         const std::size_t at = PositionAt(GET_X_LPARAM(lParam) - FormatRect().left);
         const bool space = at < Length() && IsSpace(m_text[at]);
         std::size_t start = at;
         std::size_t end = at;
         while (start > 0 && IsSpace(m_text[start - 1]) == space) --start;
         while (end < Length() && IsSpace(m_text[end]) == space) ++end;
+        if (!space)
+            while (end < Length() && IsSpace(m_text[end])) ++end;
         Select(start, end);
         return 0;
     }

@@ -18,7 +18,7 @@
 //
 // Keys: characters replace the selection; Left, Right, Up, Down, Home and End move the caret (with
 // Shift they extend the selection, with Ctrl Left and Right go by words); Backspace and Delete
-// (with Ctrl, a word); Ctrl+A selects all; Ctrl+C, Ctrl+Insert copy; Ctrl+X, Shift+Delete cut;
+// (with Ctrl, the word before or after the caret); Ctrl+A selects all; Ctrl+C, Ctrl+Insert copy; Ctrl+X, Shift+Delete cut;
 // Ctrl+V, Shift+Insert paste; Ctrl+Z, Alt+Backspace undo. The mouse places the caret, drags a
 // selection, and selects a word by double click; the context menu (right click, Shift+F10, the
 // menu key) offers the same commands.
