@@ -369,29 +369,42 @@ Act Clipboard(std::wstring text, Act act) {
     };
 }
 
+// A click a moment after the last one would make a double click of the two.
+Clock::time_point g_lastClick;
+
+void AwayFromLastClick() {
+    const auto apart = std::chrono::milliseconds(GetDoubleClickTime() + 50);
+    std::this_thread::sleep_until(g_lastClick + apart);
+}
+
 // Just inside the left half of character i: the caret goes before it.
 Act ClickAt(int i, bool shift = false) {
     return [=](const Context& c) {
+        AwayFromLastClick();
         MoveTo(ScreenPoint(c.box, c.x(i) + 1));
         if (shift) SendKey(VK_SHIFT, false);
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
         if (shift) SendKey(VK_SHIFT, true);
+        g_lastClick = Clock::now();
     };
 }
 
 Act DoubleClickAt(int i) {
     return [=](const Context& c) {
+        AwayFromLastClick();
         MoveTo(ScreenPoint(c.box, c.x(i) + 1));
         for (int n = 0; n < 2; ++n) {
             MouseButton(MOUSEEVENTF_LEFTDOWN);
             MouseButton(MOUSEEVENTF_LEFTUP);
         }
+        g_lastClick = Clock::now();
     };
 }
 
 Act Drag(int from, int to) {
     return [=](const Context& c) {
+        AwayFromLastClick();
         MoveTo(ScreenPoint(c.box, c.x(from) + 1));
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         Settle();
@@ -402,6 +415,7 @@ Act Drag(int from, int to) {
             Settle(20ms);
         }
         MouseButton(MOUSEEVENTF_LEFTUP);
+        g_lastClick = Clock::now();
     };
 }
 
@@ -612,8 +626,6 @@ void RunTable(const Boxes& boxes) {
         const std::string name = std::string(row.group) + ": " + row.name;
         const State native = RunRow(boxes, boxes.native, row);
         const State own = RunRow(boxes, boxes.own, row);
-        // Clicks a moment apart in the next row must not make a double click with these.
-        std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 50));
 
         if (row.sound) {
             const Sound& sound = *row.sound;
