@@ -679,6 +679,26 @@ Ink InkOf(HWND box) {
     return ink;
 }
 
+// The whole box, border included, as the screen shows it.
+std::vector<COLORREF> PixelsOf(HWND box, SIZE& size) {
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    size = {frame.right - frame.left, frame.bottom - frame.top};
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, frame.left, frame.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // The window's client area as the screen shows it, as a 24-bit BMP.
 bool SavePicture(HWND window, const std::filesystem::path& path) {
     RECT client{};
@@ -756,6 +776,22 @@ void Drawing(const Boxes& boxes, const std::filesystem::path& pictures) {
             const auto path = pictures / ("drawing-" + std::to_string(&text - texts) + ".bmp");
             Check(SavePicture(boxes.parent, path), name + ": the picture is saved", path.string());
         }
+        // The user sees no difference: border, background and text alike.
+        SIZE nativeSize{};
+        SIZE ownSize{};
+        const std::vector<COLORREF> nativePixels = PixelsOf(boxes.native, nativeSize);
+        const std::vector<COLORREF> ownPixels = PixelsOf(boxes.own, ownSize);
+        std::size_t differing = 0;
+        std::string firstDifference;
+        for (std::size_t i = 0; i < std::min(nativePixels.size(), ownPixels.size()); ++i) {
+            if (nativePixels[i] == ownPixels[i]) continue;
+            if (differing++ == 0)
+                firstDifference = ", the first at " + std::to_string(i % std::size_t(ownSize.cx)) + "," +
+                                  std::to_string(i / std::size_t(ownSize.cx));
+        }
+        const bool sameSize = nativeSize.cx == ownSize.cx && nativeSize.cy == ownSize.cy;
+        Check(sameSize && differing == 0, name + ": the whole box, border included, is the edit control's pixel for pixel",
+              sameSize ? std::to_string(differing) + " pixels differ" + firstDifference : "the sizes differ");
         const Ink native = InkOf(boxes.native);
         const Ink own = InkOf(boxes.own);
         const bool inked = native.first >= 0;
