@@ -679,24 +679,43 @@ Ink InkOf(HWND box) {
     return ink;
 }
 
+struct Picture {
+    SIZE size{};
+    std::vector<COLORREF> pixels;
+};
+
 // The whole box, border included, as the screen shows it.
-std::vector<COLORREF> PixelsOf(HWND box, SIZE& size) {
+Picture PictureOf(HWND box) {
     RECT frame{};
     GetWindowRect(box, &frame);
-    size = {frame.right - frame.left, frame.bottom - frame.top};
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
     const HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, size.cx, size.cy, screen, frame.left, frame.top, SRCCOPY);
-    std::vector<COLORREF> pixels;
+    Picture picture{size, {}};
     for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(memory, x, y));
+        for (int x = 0; x < size.cx; ++x) picture.pixels.push_back(GetPixel(memory, x, y));
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return pixels;
+    return picture;
+}
+
+// Where two pictures of a box differ, or nothing when they are the same.
+std::string Unequal(const Picture& native, const Picture& own) {
+    if (native.size.cx != own.size.cx || native.size.cy != own.size.cy) return "the sizes differ";
+    std::size_t differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < own.pixels.size(); ++i) {
+        if (native.pixels[i] == own.pixels[i]) continue;
+        if (differing++ == 0)
+            first = ", the first at " + std::to_string(i % std::size_t(own.size.cx)) + "," +
+                    std::to_string(i / std::size_t(own.size.cx));
+    }
+    return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ" + first;
 }
 
 // The window's client area as the screen shows it, as a 24-bit BMP.
@@ -777,21 +796,8 @@ void Drawing(const Boxes& boxes, const std::filesystem::path& pictures) {
             Check(SavePicture(boxes.parent, path), name + ": the picture is saved", path.string());
         }
         // The user sees no difference: border, background and text alike.
-        SIZE nativeSize{};
-        SIZE ownSize{};
-        const std::vector<COLORREF> nativePixels = PixelsOf(boxes.native, nativeSize);
-        const std::vector<COLORREF> ownPixels = PixelsOf(boxes.own, ownSize);
-        std::size_t differing = 0;
-        std::string firstDifference;
-        for (std::size_t i = 0; i < std::min(nativePixels.size(), ownPixels.size()); ++i) {
-            if (nativePixels[i] == ownPixels[i]) continue;
-            if (differing++ == 0)
-                firstDifference = ", the first at " + std::to_string(i % std::size_t(ownSize.cx)) + "," +
-                                  std::to_string(i / std::size_t(ownSize.cx));
-        }
-        const bool sameSize = nativeSize.cx == ownSize.cx && nativeSize.cy == ownSize.cy;
-        Check(sameSize && differing == 0, name + ": the whole box, border included, is the edit control's pixel for pixel",
-              sameSize ? std::to_string(differing) + " pixels differ" + firstDifference : "the sizes differ");
+        const std::string unequal = Unequal(PictureOf(boxes.native), PictureOf(boxes.own));
+        Check(unequal.empty(), name + ": the whole box, border included, is the edit control's pixel for pixel", unequal);
         const Ink native = InkOf(boxes.native);
         const Ink own = InkOf(boxes.own);
         const bool inked = native.first >= 0;
@@ -833,6 +839,25 @@ void Drawing(const Boxes& boxes, const std::filesystem::path& pictures) {
             Press(VK_END);
             Settle();
             carets[box == boxes.own] = CaretOf(box);
+        }
+        // Focused, with the caret (which blinks) hidden: the border shows the focus as the edit
+        // control's does. Not for the right-to-left run, whose carets stand apart (see above).
+        if (&text != &bidi) {
+            Picture focused[2];
+            for (const HWND box : {boxes.native, boxes.own}) {
+                SetFocus(box);
+                Settle();
+                HideCaret(box);
+                UpdateWindow(box);
+                focused[box == boxes.own] = PictureOf(box);
+                if (!pictures.empty()) {
+                    const std::string which = box == boxes.own ? "own" : "native";
+                    SavePicture(boxes.parent, pictures / ("focused-" + std::to_string(&text - texts) + "-" + which + ".bmp"));
+                }
+                ShowCaret(box);
+            }
+            const std::string unequal = Unequal(focused[0], focused[1]);
+            Check(unequal.empty(), name + ": focused, the box looks as the edit control does", unequal);
         }
         if (&text != &bidi) {
             Check(carets[0] && carets[1] && EqualRect(&*carets[0], &*carets[1]),
