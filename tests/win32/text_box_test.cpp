@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "Driver.h"
 #include "TextBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
@@ -34,33 +35,18 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-int g_failures = 0;
-
-void Check(bool passed, const std::string& what, const std::string& detail = {}) {
-    if (!passed) ++g_failures;
-    std::printf("%s %s%s%s\n", passed ? "ok  " : "FAIL", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-    std::fflush(stdout);
-}
-
-void Note(const std::string& text) {
-    std::printf("note: %s\n", text.c_str());
-    std::fflush(stdout);
-}
-
-// Control characters and surrogates shown, so that a failed comparison is readable on any console.
-std::string Shown(std::wstring_view text) {
-    std::string shown;
-    for (const wchar_t c : text) {
-        if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
-            shown += code;
-        } else {
-            shown += Narrow(std::wstring_view(&c, 1));
-        }
-    }
-    return shown;
-}
+using driver::Check;
+using driver::ClipboardText;
+using driver::GrabScreen;
+using driver::MouseButton;
+using driver::MoveTo;
+using driver::Note;
+using driver::Pixels;
+using driver::Press;
+using driver::SendKey;
+using driver::PutOnClipboard;
+using driver::Shown;
+using driver::Type;
 
 // ---- Messages and input ---------------------------------------------------------------------
 
@@ -79,57 +65,6 @@ void Settle(std::chrono::milliseconds quiet = 80ms) {
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
-}
-
-void SendKey(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    switch (key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_INSERT: case VK_DELETE:
-        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-        break;
-    default:
-        break;
-    }
-    SendInput(1, &input, sizeof input);
-}
-
-void Press(WORD key, std::initializer_list<WORD> held = {}) {
-    for (const WORD modifier : held) SendKey(modifier, false);
-    SendKey(key, false);
-    SendKey(key, true);
-    for (const WORD modifier : held) SendKey(modifier, true);
-}
-
-// Latin letters, digits and punctuation by their keys, as a keyboard types them.
-void Type(std::wstring_view text) {
-    for (const wchar_t c : text) {
-        const SHORT scan = VkKeyScanW(c);
-        if ((scan >> 8) & 1)
-            Press(WORD(scan & 0xFF), {VK_SHIFT});
-        else
-            Press(WORD(scan & 0xFF));
-    }
-}
-
-void MouseButton(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-void MoveTo(POINT screen) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = LONG((screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    move.mi.dy = LONG((screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof move);
-    SetCursorPos(screen.x, screen.y);
 }
 
 // ---- The two boxes --------------------------------------------------------------------------
@@ -226,30 +161,6 @@ std::pair<DWORD, DWORD> SelectionOf(HWND box) {
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
-}
-
-std::optional<std::wstring> ClipboardText() {
-    std::optional<std::wstring> text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void PutOnClipboard(const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-    std::copy_n(text.c_str(), text.size() + 1, target);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 POINT ScreenPoint(HWND box, int x) {
@@ -650,109 +561,45 @@ struct Ink {
     int last = -1;
 };
 
-// The columns of the box's client area holding text-coloured ink, from the screen.
-Ink InkOf(HWND box) {
+RECT ClientOnScreen(HWND window) {
     RECT client{};
-    GetClientRect(box, &client);
-    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
-    Ink ink;
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) {
-            const COLORREF c = GetPixel(memory, x, y);
-            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) {
-                if (ink.first < 0) ink.first = x;
-                ink.last = x;
-                break;
-            }
-        }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ink;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
 }
 
-struct Picture {
-    SIZE size{};
-    std::vector<COLORREF> pixels;
-};
+// The columns of the box's client area holding text-coloured ink, from the screen.
+Ink InkOf(HWND box) {
+    const std::vector<bool> columns = GrabScreen(ClientOnScreen(box)).InkedColumns();
+    const auto first = std::find(columns.begin(), columns.end(), true);
+    if (first == columns.end()) return {};
+    return {int(first - columns.begin()), int(columns.rend() - std::find(columns.rbegin(), columns.rend(), true)) - 1};
+}
 
 // The whole box, border included, as the screen shows it.
-Picture PictureOf(HWND box) {
+Pixels PictureOf(HWND box) {
     RECT frame{};
     GetWindowRect(box, &frame);
-    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, size.cx, size.cy, screen, frame.left, frame.top, SRCCOPY);
-    Picture picture{size, {}};
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) picture.pixels.push_back(GetPixel(memory, x, y));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
+    return GrabScreen(frame);
 }
 
 // Where two pictures of a box differ, or nothing when they are the same.
-std::string Unequal(const Picture& native, const Picture& own) {
-    if (native.size.cx != own.size.cx || native.size.cy != own.size.cy) return "the sizes differ";
+std::string Unequal(const Pixels& native, const Pixels& own) {
+    if (native.width != own.width || native.height != own.height) return "the sizes differ";
     std::size_t differing = 0;
     std::string first;
-    for (std::size_t i = 0; i < own.pixels.size(); ++i) {
-        if (native.pixels[i] == own.pixels[i]) continue;
+    for (std::size_t i = 0; i < own.values.size(); ++i) {
+        if (native.values[i] == own.values[i]) continue;
         if (differing++ == 0)
-            first = ", the first at " + std::to_string(i % std::size_t(own.size.cx)) + "," +
-                    std::to_string(i / std::size_t(own.size.cx));
+            first = ", the first at " + std::to_string(i % std::size_t(own.width)) + "," +
+                    std::to_string(i / std::size_t(own.width));
     }
     return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ" + first;
 }
 
 // The window's client area as the screen shows it, as a 24-bit BMP.
 bool SavePicture(HWND window, const std::filesystem::path& path) {
-    RECT client{};
-    GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as the file holds it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
-    GdiFlush();
-    const DWORD size = DWORD((width * 3 + 3) & ~3) * DWORD(height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + size;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), std::streamsize(size));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return bool(out);
+    return driver::SaveBmp(GrabScreen(ClientOnScreen(window)), path.wstring());
 }
 
 std::optional<RECT> CaretOf(HWND box) {
@@ -843,7 +690,7 @@ void Drawing(const Boxes& boxes, const std::filesystem::path& pictures) {
         // Focused, with the caret (which blinks) hidden: the border shows the focus as the edit
         // control's does. Not for the right-to-left run, whose carets stand apart (see above).
         if (&text != &bidi) {
-            Picture focused[2];
+            Pixels focused[2];
             for (const HWND box : {boxes.native, boxes.own}) {
                 SetFocus(box);
                 Settle();
@@ -962,6 +809,6 @@ int wmain(int argc, wchar_t** argv) {
 
     DestroyWindow(boxes.parent);
     DeleteObject(boxes.font);
-    std::printf("%d failed\n", g_failures);
-    return g_failures ? 1 : 0;
+    std::printf("%d failed\n", driver::g_failures);
+    return driver::g_failures ? 1 : 0;
 }

@@ -22,13 +22,21 @@ int g_checks = 0;
 
 std::string Shown(std::wstring_view text) {
     std::string shown;
-    for (const wchar_t c : text) {
-        if (c == L'\r')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (c == L'\r') {
             shown += "\\r";
-        else if (c == L'\n')
+        } else if (c == L'\n') {
             shown += "\\n";
-        else
-            shown += Narrow(std::wstring_view(&c, 1));
+        } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF && !pair)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
+            shown += code;
+        } else {
+            shown += Narrow(text.substr(i, pair ? 2 : 1));
+            if (pair) ++i;
+        }
     }
     return shown;
 }
@@ -37,6 +45,11 @@ void Check(bool passed, const std::string& what, const std::string& detail) {
     ++g_checks;
     if (!passed) ++g_failures;
     std::printf("%s %s%s%s\n", passed ? "ok  " : "FAIL", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+    std::fflush(stdout);
+}
+
+void Note(const std::string& text) {
+    std::printf("note: %s\n", text.c_str());
     std::fflush(stdout);
 }
 
@@ -76,18 +89,41 @@ std::wstring ClassOf(HWND window) {
 
 // ---- Input, as the keyboard and the mouse give it -------------------------------------------
 
-namespace {
-
 void SendKey(WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END || key == VK_UP || key == VK_DOWN)
+    // The keys of the navigation block, not of the numeric keypad.
+    switch (key) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_INSERT: case VK_DELETE:
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        break;
+    default:
+        break;
+    }
     SendInput(1, &input, sizeof input);
 }
+
+namespace {
+
+void ClickAt(POINT screen) {
+    MoveTo(screen);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+// One notch of the wheel towards the user.
+void WheelDown() {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = DWORD(-WHEEL_DELTA);
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
 
 void MouseButton(DWORD flags) {
     INPUT input{};
@@ -111,23 +147,6 @@ void MoveTo(POINT screen) {
     }, std::chrono::seconds(1));
     SetCursorPos(screen.x, screen.y);
 }
-
-void ClickAt(POINT screen) {
-    MoveTo(screen);
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
-}
-
-// One notch of the wheel towards the user.
-void WheelDown() {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    input.mi.mouseData = DWORD(-WHEEL_DELTA);
-    SendInput(1, &input, sizeof input);
-}
-
-}  // namespace
 
 void Press(WORD key, std::initializer_list<WORD> held) {
     for (const WORD modifier : held) SendKey(modifier, false);

@@ -22,10 +22,14 @@ inline constexpr auto kPatience = std::chrono::seconds(10);
 extern int g_failures;
 extern int g_checks;
 
-// Control characters shown, so that a failed comparison of "\r\n" texts is readable.
+// Control characters and lone halves of surrogate pairs shown, so that a failed comparison of
+// "\r\n" texts, or of a split emoji, is readable on any console.
 std::string Shown(std::wstring_view text);
 
 void Check(bool passed, const std::string& what, const std::string& detail = {});
+
+// A line of the report that is no check: a figure measured, or what the reference did.
+void Note(const std::string& text);
 
 // Polls until `done` holds or patience runs out; input is handled by the program in its own time.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
@@ -38,7 +42,15 @@ std::wstring ClassOf(HWND window);
 
 // ---- Input, as the keyboard and the mouse give it -------------------------------------------
 
+// One key down or up.
+void SendKey(WORD key, bool up);
+
 void Press(WORD key, std::initializer_list<WORD> held = {});
+
+void MouseButton(DWORD flags);
+
+// Moves the pointer to `screen` as a hand moves the mouse.
+void MoveTo(POINT screen);
 
 // Digits and Latin letters by their keys, as a keyboard types them.
 void Type(std::wstring_view text);
