@@ -101,14 +101,6 @@ struct Boxes {
     HFONT font = nullptr;
 };
 
-HFONT ProgramFont() {
-    LOGFONTW face{};
-    face.lfHeight = -form::ScaledFontPixels(96);
-    face.lfCharSet = DEFAULT_CHARSET;
-    WindowFontFamily().copy(face.lfFaceName, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&face);
-}
-
 int ZeroHeight(HWND window, HFONT font) {
     const HDC dc = GetDC(window);
     const HGDIOBJ old = SelectObject(dc, font);
@@ -130,7 +122,8 @@ Boxes MakeBoxes(HINSTANCE instance, bool rightToLeft) {
     RegisterClassW(&parentClass);
     boxes.parent = CreateWindowExW(0, L"TextBoxParity", L"Text boxes", WS_OVERLAPPEDWINDOW, 40, 40, 2 * kBoxWidth + 80,
                                    160, nullptr, nullptr, instance, nullptr);
-    boxes.font = ProgramFont();
+    // The program's font, as it makes it for the screen's density.
+    boxes.font = driver::WindowFont();
     const int height = form::TextBoxHeight(ZeroHeight(boxes.parent, boxes.font), 96);
     const DWORD exStyle = WS_EX_CLIENTEDGE | (rightToLeft ? WS_EX_RTLREADING | WS_EX_RIGHT : 0);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
