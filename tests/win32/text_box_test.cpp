@@ -27,7 +27,6 @@
 #include "Driver.h"
 #include "TextBox.h"
 #include "WideText.h"
-#include "WindowFont.h"
 #include "form/Density.h"
 
 namespace {
