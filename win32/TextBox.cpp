@@ -146,6 +146,9 @@ private:
     }
     void ScrollToCaret();
     void KeepEndInView();
+    // The first character from which the text up to `end` takes no more than `room` pixels, looked
+    // for no further back than a box's span.
+    std::size_t FirstFitting(std::size_t end, int room) const;
     std::size_t KeepWhole(std::size_t index) const {
         if (index > 0 && index < Length() && IsLowSurrogate(m_text[index]) && IsHighSurrogate(m_text[index - 1]))
             return index - 1;
@@ -291,13 +294,7 @@ void Box::ScrollToCaret() {
         m_first = KeepWhole(first);
     } else if (XOf(m_caret) > width) {
         // On until the caret is a third of the box in from the right, or the text's end shows.
-        const std::size_t from = std::max(m_first, m_caret > SpanLimit() ? m_caret - SpanLimit() : 0);
-        const std::vector<int> advances = LayOut(m_measure, from, m_caret).Advances();
-        std::size_t first = m_caret;
-        int shown = 0;
-        const int room = width - width / kScrollFraction;
-        while (first > from && shown + advances[first - 1 - from] <= room) shown += advances[--first - from];
-        m_first = KeepWhole(std::max(m_first, first));
+        m_first = std::max(m_first, FirstFitting(m_caret, width - width / kScrollFraction));
         KeepEndInView();
     }
     if (m_first != before) InvalidateRect(m_window, nullptr, TRUE);
@@ -305,18 +302,22 @@ void Box::ScrollToCaret() {
 
 void Box::KeepEndInView() {
     // A box scrolled on shows no empty room after the text's end while there is text before it.
-    if (m_first == 0) return;
-    const int width = FormatWidth();
-    const std::size_t from = Length() > SpanLimit() ? Length() - SpanLimit() : 0;
-    if (from > m_first) return;
-    const std::vector<int> advances = LayOut(m_measure, from, Length()).Advances();
-    std::size_t first = Length();
-    int shown = 0;
-    while (first > from && shown + advances[first - 1 - from] <= width) shown += advances[--first - from];
+    // More than a span after the first shown character cannot fit in the box anyway.
+    if (m_first == 0 || Length() - m_first > SpanLimit()) return;
+    const std::size_t first = FirstFitting(Length(), FormatWidth());
     if (first < m_first) {
-        m_first = KeepWhole(first);
+        m_first = first;
         InvalidateRect(m_window, nullptr, TRUE);
     }
+}
+
+std::size_t Box::FirstFitting(std::size_t end, int room) const {
+    const std::size_t from = end > SpanLimit() ? end - SpanLimit() : 0;
+    const std::vector<int> advances = LayOut(m_measure, from, end).Advances();
+    std::size_t first = end;
+    int shown = 0;
+    while (first > from && shown + advances[first - 1 - from] <= room) shown += advances[--first - from];
+    return KeepWhole(first);
 }
 
 std::size_t Box::NextWord(std::size_t index) const {

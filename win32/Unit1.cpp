@@ -310,15 +310,8 @@ void TForm1::Layout(UINT dpi) {
     m_fontFamily.copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT previous = m_font;
     m_font = CreateFontIndirectW(&face);
-    {
-        const HDC dc = GetDC(m_window);
-        const HGDIOBJ old = SelectObject(dc, m_font);
-        SIZE zero{};
-        GetTextExtentPoint32W(dc, L"0", 1, &zero);
-        SelectObject(dc, old);
-        ReleaseDC(m_window, dc);
-        m_textHeight = zero.cy > 0 ? int(zero.cy) : settings.designTextHeight;
-    }
+    const int zero = ZeroHeight(m_font);
+    m_textHeight = zero > 0 ? zero : settings.designTextHeight;
 
     const auto controls = form::Controls();
     m_boxes.resize(controls.size());

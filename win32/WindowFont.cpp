@@ -16,19 +16,16 @@ int CALLBACK CollectFamily(const LOGFONTW* face, const TEXTMETRICW*, DWORD, LPAR
     return 1;
 }
 
-// The height of "0" in `family` at the designed pixel size, as GDI measures it.
-int ZeroHeight(HDC dc, std::string_view family) {
+// The height of "0" in `family` at the designed pixel size.
+int FamilyZeroHeight(std::string_view family) {
     LOGFONTW face{};
     face.lfHeight = -form::Window().font.pixels;
     face.lfCharSet = DEFAULT_CHARSET;
     Widen(family).copy(face.lfFaceName, LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirectW(&face);
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE zero{};
-    GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    SelectObject(dc, old);
+    const int height = ZeroHeight(font);
     DeleteObject(font);
-    return int(zero.cy);
+    return height;
 }
 
 }  // namespace
@@ -43,8 +40,18 @@ std::wstring WindowFontFamily() {
     all.lfCharSet = DEFAULT_CHARSET;
     EnumFontFamiliesExW(dc, &all, CollectFamily, reinterpret_cast<LPARAM>(&families), 0);
     const std::string chosen =
-        form::WindowFontFamily(families, [dc](std::string_view family) { return ZeroHeight(dc, family); });
+        form::WindowFontFamily(families, [](std::string_view family) { return FamilyZeroHeight(family); });
     ReleaseDC(nullptr, dc);
     // With no stand-in either, Windows' own substitute for the designed name is the best guess.
     return Widen(chosen.empty() ? form::Window().font.name : chosen);
+}
+
+int ZeroHeight(HFONT font) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE zero{};
+    GetTextExtentPoint32W(dc, L"0", 1, &zero);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return int(zero.cy);
 }

@@ -27,6 +27,7 @@
 #include "Driver.h"
 #include "TextBox.h"
 #include "WideText.h"
+#include "WindowFont.h"
 #include "form/Density.h"
 
 namespace {
@@ -100,16 +101,6 @@ struct Boxes {
     HFONT font = nullptr;
 };
 
-int ZeroHeight(HWND window, HFONT font) {
-    const HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE zero{};
-    GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return int(zero.cy);
-}
-
 Boxes MakeBoxes(HINSTANCE instance, bool rightToLeft) {
     Boxes boxes;
     WNDCLASSW parentClass{};
@@ -123,7 +114,7 @@ Boxes MakeBoxes(HINSTANCE instance, bool rightToLeft) {
                                    160, nullptr, nullptr, instance, nullptr);
     // The program's font, as it makes it for the screen's density.
     boxes.font = driver::WindowFont();
-    const int height = form::TextBoxHeight(ZeroHeight(boxes.parent, boxes.font), 96);
+    const int height = form::TextBoxHeight(ZeroHeight(boxes.font), 96);
     const DWORD exStyle = WS_EX_CLIENTEDGE | (rightToLeft ? WS_EX_RTLREADING | WS_EX_RIGHT : 0);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
     const auto make = [&](const wchar_t* windowClass, int id, int left) {

@@ -13,6 +13,7 @@
 #include "form/Window.h"
 
 #include "WideText.h"
+#include "WindowFont.h"
 
 namespace driver {
 
@@ -26,15 +27,9 @@ void WindowAsDesigned(const Program& program) {
           "dialog frame: caption and close box, no minimise, maximise or sizing");
 
     // The text height the layout is scaled by, measured the way the program measures it.
-    const HDC screen = GetDC(nullptr);
     const HFONT font = WindowFont();
-    const HGDIOBJ old = SelectObject(screen, font);
-    SIZE zero{};
-    GetTextExtentPoint32W(screen, L"0", 1, &zero);
-    SelectObject(screen, old);
+    const int textHeight = ZeroHeight(font);
     DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    const int textHeight = zero.cy;
 
     RECT client{};
     GetClientRect(program.Form(), &client);
