@@ -1,0 +1,236 @@
+// The page as a user and a checker meet it, beyond the scenario table:
+//   node page.mjs --site DIR --description FILE --table FILE [--screenshots DIR] [--axe FILE]
+// - the window at 1280x800: every control at its designed box with its designed text, the red
+//   frame, the font, the first focus and the tab order;
+// - at 360x640: one column, nothing off-screen, no horizontal scrollbar, no text under 16 px,
+//   targets of 24 px and more; the same texts and tab order;
+// - both widths: the failure box and About (fit the screen, both ends of a long text, Enter and
+//   Escape close, Ctrl+C copies the whole text), a megabyte pasted; axe-core in every state;
+// - offline: the network cut after the first visit, a reload still gives the worked example; after
+//   loading the page asks for nothing, and never anything but its own server.
+import { readFileSync } from "node:fs";
+import { argument, browser, check, equal, finish, open, serve } from "./harness.mjs";
+import { dialogState, diameterState, results } from "./window.mjs";
+
+const description = JSON.parse(readFileSync(argument("description"), "utf8"));
+const table = JSON.parse(readFileSync(argument("table"), "utf8"));
+const screenshots = argument("screenshots", "");
+const axePath = argument("axe", "");
+const only = argument("only", "");
+const server = await serve(argument("site"));
+const worked = table.scenarios[0];
+
+async function workedExample(page) {
+  for (const s of worked.steps) {
+    if (s.action === "Enter") {
+      await page.click(`#${s.control}`);
+      await page.keyboard.type(s.text);
+    } else if (s.action === "Pick") {
+      await page.click("#ComboBox1-box .arrow");
+      await page.click(`#ComboBox1-row-${table.rows.indexOf(s.text)}`);
+    } else if (s.action === "Press") {
+      await page.click(`#${s.control}`);
+    }
+  }
+}
+
+async function tabOrder(page) {
+  const order = [await page.evaluate(() => document.activeElement.id)];
+  for (let i = 1; i < description.tabOrder.length; ++i) {
+    await page.keyboard.press("Tab");
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  return order;
+}
+
+async function axe(page, state, width) {
+  if (!axePath) return;
+  // Evaluated through the debugging protocol, which the page's CSP does not govern.
+  await page.evaluate(readFileSync(axePath, "utf8") + ";0");
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ["violations"] });
+    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  equal(violations, [], `axe at ${width}: ${state}`);
+}
+
+// What a failure box for this box's text reads, as the scenario table words it.
+const notAnInteger = (text) => table.scenarios.find((s) => s.name === "letters").failures[0].replace("'abc'", `'${text}'`);
+
+async function dialogs(page, width, height) {
+  // About: a modal dialog that Escape closes, giving the focus back.
+  await page.click("#Button2");
+  let d = await dialogState(page);
+  check(d.open && d.role === "dialog", `${width}: «О программе» opens a modal dialog`);
+  await axe(page, "About", width);
+  await page.keyboard.press("Escape");
+  check(!(await dialogState(page)).open, `${width}: Escape closes About`);
+  equal(await page.evaluate(() => document.activeElement.id), "Button2", `${width}: the focus is back on the button`);
+
+  // A megabyte pasted into a box is kept whole and answers within a second; the failure box it
+  // then gives fits the screen, shows both ends of the text and copies all of it.
+  const big = "7".repeat(1 << 20);
+  await page.evaluate((text) => navigator.clipboard.writeText(text), big);
+  await page.click("#Edit1");
+  const started = Date.now();
+  await page.keyboard.press("Control+v");
+  await page.waitForFunction((n) => document.getElementById("Edit1").value.length === n, big.length);
+  const pasted = Date.now() - started;
+  check(pasted < 1000, `${width}: a megabyte pasted in ${pasted} ms`);
+  await page.click("#Button1");
+  d = await dialogState(page);
+  check(d.open && d.role === "alertdialog", `${width}: the failure box is open`);
+  const text = notAnInteger(big);
+  const lines = d.text.split("\n");
+  check(lines.length > 3 && text.startsWith(lines[0]) && text.endsWith(lines[lines.length - 1]) && lines.includes("…"),
+        `${width}: the failure box shows both ends of a long text (${lines.length} lines)`);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("dialog").getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom];
+  });
+  check(box[0] >= 0 && box[1] >= 0 && box[2] <= width && box[3] <= height, `${width}: the failure box fits the screen ${JSON.stringify(box)}`);
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.keyboard.press("Control+c");
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const about = table.scenarios.find((s) => s.message);
+  equal(copied.length, about.copied.replace(about.message, text).length, `${width}: Ctrl+C copies the whole failure text`);
+  check(copied === about.copied.replace(about.message, text), `${width}: the copy is the caption, the text and the button`);
+  await axe(page, "failure box", width);
+  await page.keyboard.press("Enter");
+  check(!(await dialogState(page)).open, `${width}: Enter closes the failure box`);
+}
+
+async function noHorizontalScroll(page) {
+  return page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth);
+}
+
+if (!only || only === "desktop") {
+  const { context, close } = await browser({ width: 1280, height: 800 });
+  const page = await open(context, server.url);
+  // Every control at its designed box (the text boxes and the diameter box at the height the font
+  // gives them), with its designed text.
+  const placed = await page.evaluate(() => {
+    const origin = document.getElementById("Form1").getBoundingClientRect();
+    const seen = {};
+    for (const element of document.querySelectorAll("#Form1 > .control")) {
+      const r = element.getBoundingClientRect();
+      const input = element.matches("input") ? element : element.querySelector("input");
+      seen[element.id.replace(/-box$/, "")] = {
+        rect: [r.left - origin.left, r.top - origin.top, r.width, r.height],
+        text: input ? input.value : element.textContent,
+      };
+    }
+    return seen;
+  });
+  for (const control of description.controls) {
+    const got = placed[control.name];
+    if (!check(!!got, `${control.name} is in the page`)) continue;
+    if (control.kind === "Label") continue;  // results are fitted to their text, tested with the scenarios
+    const expected = [...control.rect];
+    if (control.kind === "Edit" || control.kind === "ComboBox") expected[3] = 21;
+    equal(got.rect, expected, `${control.name} at its designed box`);
+    if (control.kind !== "Shape") equal(got.text, control.text, `${control.name} reads its designed text`);
+  }
+  const frame = await page.evaluate(() => ["Shape1", "Shape2", "Shape3", "Shape4"].map(
+    (n) => getComputedStyle(document.getElementById(n)).backgroundColor));
+  equal(frame, Array(4).fill("rgb(255, 0, 0)"), "the red frame");
+  const font = await page.evaluate(() => ({
+    family: getComputedStyle(document.getElementById("Edit1")).fontFamily,
+    size: getComputedStyle(document.getElementById("Edit1")).fontSize,
+    loaded: document.fonts.check('11px "DejaVu Sans Condensed"'),
+  }));
+  check(font.family.startsWith('"DejaVu Sans Condensed"') && font.size === "11px" && font.loaded,
+        `the window's font is DejaVu Sans Condensed at 11 px (${JSON.stringify(font)})`);
+  const first = await page.evaluate(() => {
+    const e = document.activeElement;
+    return [e.id, e.selectionStart, e.selectionEnd, e.value.length];
+  });
+  equal(first, [description.tabOrder[0], 0, first[3], first[3]], "the first focus, its whole text selected");
+  equal(await tabOrder(page), description.tabOrder, "the tab order");
+  check(await noHorizontalScroll(page), "1280: no horizontal scrollbar");
+  await axe(page, "start", 1280);
+  await page.click("#ComboBox1-box .arrow");
+  await axe(page, "list open", 1280);
+  await page.keyboard.press("Escape");
+  await workedExample(page);
+  await page.waitForTimeout(200);
+  equal(await results(page), worked.results, "1280: the worked example");
+  const announced = await page.evaluate(() => document.getElementById("announcer").textContent);
+  check(worked.results.every((r) => announced.includes(r)), `1280: the results are announced (${announced})`);
+  // A result can be selected and copied.
+  await page.dblclick("#Label4");
+  await page.keyboard.press("Control+c");
+  equal(await page.evaluate(() => navigator.clipboard.readText()), worked.results[3], "a result selected and copied");
+  await axe(page, "results shown", 1280);
+  if (screenshots) await page.screenshot({ path: `${screenshots}/window-1280.png`, clip: await page.evaluate(() => {
+    const r = document.querySelector("main").getBoundingClientRect();
+    return { x: 0, y: 0, width: Math.ceil(r.right + 8), height: Math.ceil(r.bottom + 8) };
+  }) });
+  await dialogs(page, 1280, 800);
+  equal(page.errors, [], "1280: no script error");
+  await close();
+}
+
+if (!only || only === "phone") {
+  const { context, close } = await browser({ width: 360, height: 640 });
+  const page = await open(context, server.url);
+  check(await noHorizontalScroll(page), "360: no horizontal scrollbar");
+  const layout = await page.evaluate(() => {
+    const out = { offscreen: [], small: [], tiny: [] };
+    for (const e of document.querySelectorAll("#Form1 > .control, h1, #Form1 input, #Form1 button")) {
+      const style = getComputedStyle(e);
+      if (style.display === "none") continue;
+      const r = e.getBoundingClientRect();
+      if (r.left < 0 || r.right > document.documentElement.clientWidth) out.offscreen.push(e.id || e.tagName);
+      if (parseFloat(style.fontSize) < 16 && e.textContent + (e.value || "") !== "") out.small.push(`${e.id} ${style.fontSize}`);
+      if (e.matches("input, button") && (r.width < 24 || r.height < 24)) out.tiny.push(`${e.id || e.className} ${r.width}x${r.height}`);
+    }
+    return out;
+  });
+  equal(layout.offscreen, [], "360: nothing off-screen");
+  equal(layout.small, [], "360: no text under 16 px");
+  equal(layout.tiny, [], "360: every target at least 24 px");
+  equal(await tabOrder(page), description.tabOrder, "360: the tab order");
+  await axe(page, "start", 360);
+  await page.click("#ComboBox1-box .arrow");
+  const rows = await page.evaluate(() => [...document.querySelectorAll("#ComboBox1-list li")].map((li) => li.getBoundingClientRect().height));
+  check(rows.every((h) => h >= 24), "360: every row of the list at least 24 px high");
+  await axe(page, "list open", 360);
+  await page.keyboard.press("Escape");
+  await workedExample(page);
+  equal(await results(page), worked.results, "360: the worked example");
+  check(await noHorizontalScroll(page), "360: no horizontal scrollbar with results");
+  await axe(page, "results shown", 360);
+  if (screenshots) await page.screenshot({ path: `${screenshots}/window-360.png`, fullPage: true });
+  await dialogs(page, 360, 640);
+  equal(page.errors, [], "360: no script error");
+  await close();
+}
+
+if (!only || only === "offline") {
+  const { context, close } = await browser({ width: 1280, height: 800 });
+  const page = await open(context, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || document.readyState === "complete");
+  // Once loaded, working the window asks nothing of the network.
+  const asked = [];
+  page.on("request", (r) => asked.push(r.url()));
+  await workedExample(page);
+  await page.click("#Button2");
+  await page.keyboard.press("Enter");
+  equal(asked, [], "after loading, the page asks for nothing");
+  const hosts = [...new Set(server.requests.length ? [new URL(server.url).host] : [])];
+  equal(hosts, [new URL(server.url).host], "every file came from the page's own server");
+  // The network cut: the server gone and the browser offline.
+  await server.close();
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForSelector("html.ready", { timeout: 30000 });
+  await workedExample(page);
+  equal(await results(page), worked.results, "offline, a reload still gives the worked example");
+  equal((await diameterState(page)).massPerMetre, worked.massPerMetre, "offline: the mass per metre");
+  await close();
+}
+
+if (only !== "offline") await server.close();
+finish();

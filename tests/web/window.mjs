@@ -1,0 +1,46 @@
+// Reading the window back and working it as a user does, for the browser tests.
+
+export const diameter = "#ComboBox1";
+
+// The centre of a control, for a mouse click there.
+export async function clickControl(page, name) {
+  await page.click(`#${name}`);
+}
+
+export async function dialogOpen(page) {
+  return page.evaluate(() => document.getElementById("dialog").open);
+}
+
+export async function dialogState(page) {
+  return page.evaluate(() => {
+    const d = document.getElementById("dialog");
+    return { open: d.open, role: d.getAttribute("role"), text: d.querySelector(".message").textContent,
+             title: d.querySelector(".title").textContent };
+  });
+}
+
+export async function diameterState(page) {
+  return page.evaluate(() => {
+    const input = document.getElementById("ComboBox1");
+    const selected = [...document.querySelectorAll("#ComboBox1-list [role=option]")]
+      .findIndex((o) => o.getAttribute("aria-selected") === "true");
+    return {
+      text: input.value,
+      row: selected,
+      selectionStart: input.selectionStart,
+      selectionLength: input.selectionEnd - input.selectionStart,
+      open: input.getAttribute("aria-expanded") === "true",
+      massPerMetre: document.getElementById("StaticText21").textContent,
+    };
+  });
+}
+
+export async function results(page) {
+  return page.evaluate(() => [1, 2, 3, 4, 5, 6, 7, 8].map((n) => document.getElementById(`Label${n}`).textContent));
+}
+
+// Picks a row as a mouse user does: the list opened by its arrow, the row clicked.
+export async function pick(page, row) {
+  await page.click("#ComboBox1-box .arrow");
+  await page.click(`#ComboBox1-list [role=option] >> text="${row}"`);
+}
