@@ -26,7 +26,7 @@
 EM_JS(void, page_add_control, (const char* name, const char* kind, int left, int top, int width, int height,
                                const char* text, int tabOrder, int layer, const char* fill, const char* outline,
                                int outlineWidth, int singleBorder, int handCursor, int value), {
-    RebarPage.addControl(UTF8ToString(name), UTF8ToString(kind), {left, top, width, height}, UTF8ToString(text),
+    RebarPage.addControl(UTF8ToString(name), UTF8ToString(kind), [left, top, width, height], UTF8ToString(text),
                          tabOrder, layer, UTF8ToString(fill), UTF8ToString(outline), outlineWidth, !!singleBorder,
                          !!handCursor, !!value);
 });
@@ -65,7 +65,7 @@ EM_JS(void, page_box, (const char* control, int* box), {
 EM_JS(int, page_text_width, (const char* text), { return RebarPage.textWidth(UTF8ToString(text)); });
 EM_JS(int, page_right_to_left, (), { return RebarPage.rightToLeft() ? 1 : 0; });
 EM_JS(void, page_place_result, (const char* label, int left, int top, int width, int height, const char* shown), {
-    RebarPage.placeResult(UTF8ToString(label), {left, top, width, height}, UTF8ToString(shown));
+    RebarPage.placeResult(UTF8ToString(label), [left, top, width, height], UTF8ToString(shown));
 });
 EM_JS(void, page_announce, (const char* text), { RebarPage.announce(UTF8ToString(text)); });
 EM_JS(int, page_wrap_lines, (const char* text), { return RebarPage.wrapLines(UTF8ToString(text)); });

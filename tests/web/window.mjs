@@ -35,8 +35,12 @@ export async function diameterState(page) {
   });
 }
 
+// The results as a screen reader reads them: whole, also where the label shows them cut.
 export async function results(page) {
-  return page.evaluate(() => [1, 2, 3, 4, 5, 6, 7, 8].map((n) => document.getElementById(`Label${n}`).textContent));
+  return page.evaluate(() => [1, 2, 3, 4, 5, 6, 7, 8].map((n) => {
+    const label = document.getElementById(`Label${n}`);
+    return label.getAttribute("aria-label") || label.textContent;
+  }));
 }
 
 // Picks a row as a mouse user does: the list opened by its arrow, the row clicked.

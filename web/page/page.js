@@ -10,6 +10,7 @@
   let font = { family: "", pixels: 11, textHeight: 13 };
   const boxes = new Map();  // every control's box in the window's pixels, as the view last placed it
   let rows = [];
+  const results = new Map();  // each result's whole text, which its label may show cut
   let lines = [];          // the dialog's text broken into lines (wrapLines)
   let clipboardText = "";  // what copying in the open dialog puts on the clipboard
   let focusBeforeDialog = null;
@@ -243,6 +244,7 @@
 
     setText(control, text) {
       const element = byId(control);
+      if (element.classList.contains("Label")) results.set(control, text);
       if (element.tagName === "INPUT") element.value = text;
       else element.textContent = text;
     },
@@ -260,11 +262,15 @@
 
     rightToLeft: readingRightToLeft,
 
+    // `shown` is the result as painted, cut where it does not fit; a screen reader still reads it whole.
     placeResult(label, r, shown) {
       const element = byId(label);
       place(element, r);
       boxes.set(label, r);
       element.textContent = shown;
+      const whole = results.get(label);
+      if (whole !== undefined && whole !== shown) element.setAttribute("aria-label", whole);
+      else element.removeAttribute("aria-label");
     },
 
     announce(text) {
