@@ -47,5 +47,28 @@ const perClick = await page.evaluate(() => {
   return (performance.now() - started) / n;
 });
 console.log(`one «Посчитать» in Chromium: ${(perClick * 1000).toFixed(1)} µs (the whole handler, the page's updates included)`);
+// A megabyte pasted into the first box, to the frame that shows it, beside the same paste into a
+// plain text box of the browser's own on a blank page.
+async function paste(url, selector) {
+  const times = [];
+  for (let i = 0; i < 3; ++i) {
+    const p = await context.newPage();
+    await p.goto(url);
+    if (selector === "#Edit1") await p.waitForSelector("html.ready");
+    await p.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(1 << 20));
+    await p.click(selector);
+    const started = process.hrtime.bigint();
+    await p.keyboard.press("Control+v");
+    await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+    times.push(Number(process.hrtime.bigint() - started) / 1e6);
+    await p.close();
+  }
+  return median(times);
+}
+writeFileSync(join(root, "input.html"), '<!DOCTYPE html><html lang="ru"><title>input</title><input id="plain" style="width:81px">');
+const pasted = await paste(server.url, "#Edit1");
+const plain = await paste(`${server.url}input.html`, "#plain");
+console.log(`a megabyte pasted: ${pasted.toFixed(0)} ms in the page, ${plain.toFixed(0)} ms into a plain text box`);
+
 await close();
 await server.close();
