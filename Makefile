@@ -7,12 +7,12 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
 .PHONY: all deps requirements configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
-        screenshot startup-bench clean
+        screenshot startup-bench clean web test-web
 
 all: build
 
 DEPS_ACTION := --check
-deps run test test-main test-sanitize test-fuzz test-windows test-reproducible: DEPS_ACTION :=
+deps run test test-main test-sanitize test-fuzz test-windows test-web test-reproducible: DEPS_ACTION :=
 
 deps: requirements
 
@@ -27,7 +27,7 @@ configure: requirements
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz test-windows test-reproducible
+test: test-main test-sanitize test-fuzz test-windows test-web test-reproducible
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -59,11 +59,25 @@ windows: requirements
 test-windows: windows
 	@ctest --test-dir $(BUILD)/windows --output-on-failure -j $(JOBS)
 
+# The program in a browser, compiled with Emscripten in $(WEB_BUILD): the site in $(BUILD)/web/ and
+# the same as a zip beside it. The first run on a machine also builds MPFR for WebAssembly, into a
+# cache that every clone shares (${XDG_CACHE_HOME:-~/.cache}/rebarcalc).
+WEB_BUILD := $(BUILD)/web-build
+web: requirements
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREBARCALC_WERROR=ON \
+	    -DREBARCALC_WEB_SITE_DIR=$(abspath $(BUILD))/web \
+	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Its tests: the same digits as this machine's build (whose digits_dump it compares with).
+test-web: build web
+	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+
 # The downloads built once more from a copy of the source elsewhere, later, and compared byte for
 # byte with these (tests/reproducible/).
 .PHONY: test-reproducible
-test-reproducible: build windows
-	@tests/reproducible/rebuild-and-compare.sh $(BUILD) $(BUILD)/windows $(JOBS)
+test-reproducible: build windows web
+	@tests/reproducible/rebuild-and-compare.sh $(BUILD) $(BUILD)/windows $(WEB_BUILD) $(JOBS)
 
 fuzz: test-fuzz
 	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

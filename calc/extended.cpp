@@ -9,6 +9,15 @@
 namespace calc {
 namespace {
 
+// std::bit_cast, which Emscripten's libc++ (the browser build) does not have yet.
+template <class To, class From>
+To BitCast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 // MPFR's exponent range is per thread and far wider than the hardware format's. Narrowing it for
 // the length of one operation makes overflow and gradual underflow happen exactly where the 80-bit
 // format has them, without imposing our range on any other MPFR user in the process.
@@ -96,7 +105,7 @@ Extended::Extended(std::int64_t value) noexcept : Extended() {
 }
 
 Extended::Extended(double value) noexcept : Extended() {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -167,7 +176,7 @@ double Extended::ToDouble() const {
             if (exponent > 1024) throw EOverflow();
             const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
             const auto biased = static_cast<std::uint64_t>(exponent + 1022);
-            return std::bit_cast<double>(sign | (biased << 52) | (significand & ((std::uint64_t{1} << 52) - 1)));
+            return BitCast<double>(sign | (biased << 52) | (significand & ((std::uint64_t{1} << 52) - 1)));
         }
     }
     const double stored = mpfr_get_d(m_value, MPFR_RNDN);

@@ -5,7 +5,7 @@
 # no clock, and their folder, were it to leak, would show in what ships, where the test looks.
 set(REBARCALC_WINDOWS_DEPS_DIR ${CMAKE_BINARY_DIR}/deps CACHE PATH "Where GMP and MPFR for Windows are built and kept")
 set(WINDOWS_DEPS_DIR ${REBARCALC_WINDOWS_DEPS_DIR})
-execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-windows-deps.sh ${WINDOWS_DEPS_DIR}
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-deps.sh windows ${WINDOWS_DEPS_DIR} OUTPUT_QUIET
                 RESULT_VARIABLE deps_result)
 if(deps_result)
   message(FATAL_ERROR "GMP and MPFR for Windows could not be built (see above)")

@@ -51,7 +51,8 @@ int PlacedStart(int designed, int size, int low, int high) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The stand-ins for the designed font where it is not installed, best first. Measured at the
@@ -74,7 +75,8 @@ Rect PlacedFrame(const Rect& frame, const Rect& workArea) {
 std::string WindowFontFamily(std::span<const std::string> installed,
                              const std::function<int(std::string_view family)>& zeroHeight) {
     const auto isInstalled = [&](std::string_view family) {
-        return std::ranges::any_of(installed, [&](const std::string& name) { return SameName(name, family); });
+        return std::any_of(installed.begin(), installed.end(),
+                           [&](const std::string& name) { return SameName(name, family); });
     };
     if (isInstalled(Window().font.name)) return std::string(Window().font.name);
     for (const std::string_view family : FontStandIns()) {

@@ -119,7 +119,8 @@ constexpr std::array<std::string_view, kResultSlots> kResultLabels = [] {
     return labels;
 }();
 
-constexpr std::size_t kFocusable = std::size_t(std::ranges::count_if(kControls, &Control::focusable));
+constexpr std::size_t kFocusable =
+    std::size_t(std::count_if(kControls.begin(), kControls.end(), [](const Control& control) { return control.focusable(); }));
 
 constexpr std::array<std::string_view, kFocusable> kTabOrder = [] {
     std::array<std::string_view, kFocusable> order{};
@@ -157,7 +158,8 @@ const WindowSettings& Window() { return kWindow; }
 std::span<const Control> Controls() { return kControls; }
 
 const Control* FindControl(std::string_view name) {
-    const auto found = std::ranges::find(kControls, name, &Control::name);
+    const auto found =
+        std::find_if(kControls.begin(), kControls.end(), [&](const Control& control) { return control.name == name; });
     return found == kControls.end() ? nullptr : &*found;
 }
 
@@ -173,7 +175,8 @@ std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
 std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 
 std::string_view InputName(std::string_view input) {
-    const auto found = std::ranges::find(kInputCaptions, input, &InputCaptions::input);
+    const auto found = std::find_if(kInputCaptions.begin(), kInputCaptions.end(),
+                                    [&](const InputCaptions& captions) { return captions.input == input; });
     if (found == kInputCaptions.end()) throw std::out_of_range("no such input");
     return FindControl(found->caption)->text;
 }
@@ -196,7 +199,8 @@ std::string ResultSpoken(int slot, std::string_view text) {
 std::span<const std::string_view> DiameterRows() {
     static const auto rows = [] {
         std::array<std::string_view, std::tuple_size_v<decltype(calc::RebarMassTable)>> texts{};
-        std::ranges::transform(calc::RebarMassTable, texts.begin(), &calc::RebarSize::diameter);
+        std::transform(calc::RebarMassTable.begin(), calc::RebarMassTable.end(), texts.begin(),
+                       [](const calc::RebarSize& size) { return size.diameter; });
         return texts;
     }();
     return rows;

@@ -34,6 +34,9 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest m4
   nsis zip unzip
   wine fonts-wine
+  # The browser build and its tests: Emscripten (Debian's, with its clang and node), Chromium to
+  # run the page headless, and npm for the packages that drive it (tests/web/package.json).
+  emscripten nodejs chromium
 )
 
 if ! command -v dpkg >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -54,6 +57,22 @@ for pkg in "${packages[@]}"; do
       '$1 == pkg && ($2 == arch || $2 == "all") && $3 == "install ok installed" { found = 1 }
        END { exit !found }' <<<"$installed" || missing+=("$pkg")
 done
+# Debian's npm is a package of its own; other builds of nodejs carry one inside (and conflict with
+# Debian's), so it is the command that counts.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+# The browser tests' npm packages, exactly as tests/web/package-lock.json pins them, in
+# tests/web/node_modules; the lock file's checksum there says which lock they came from.
+web_tests=$(cd "$(dirname "$0")/../tests/web" && pwd)
+npm_stamp=$web_tests/node_modules/.installed-from-lock
+lock_sum=$(sha256sum <"$web_tests/package-lock.json" | cut -d ' ' -f 1)
+have_npm_packages=1
+[[ -f $npm_stamp && $(<"$npm_stamp") == "$lock_sum" ]] || have_npm_packages=0
+install_npm_packages() {
+  echo "install-deps: installing the browser tests' npm packages (tests/web/package-lock.json) with npm ci"
+  npm ci --prefix "$web_tests" --no-audit --no-fund --ignore-scripts --loglevel=error
+  echo "$lock_sum" >"$npm_stamp"
+}
 
 # The Windows build cross-compiles GMP and MPFR from Debian's own source packages (apt-get source),
 # which needs the deb-src entry of the archive that libgmp-dev comes from.
@@ -63,13 +82,15 @@ if command -v apt-get >/dev/null 2>&1 && [[ -z $(apt-get indextargets 'Created-B
 fi
 
 if ((${#missing[@]} == 0 && have_sources)); then
-  exit 0
+  ((have_npm_packages)) && exit 0
+  ((check_only)) || { install_npm_packages; exit 0; }
 fi
 
 if ((check_only)); then
   echo "install-deps: this machine lacks what the build needs:" >&2
   ((${#missing[@]} == 0)) || printf '  %s\n' "${missing[@]}" >&2
-  ((have_sources)) || echo "  the deb-src entries of the archive libgmp-dev comes from (for the Windows build)" >&2
+  ((have_sources)) || echo "  the deb-src entries of the archive libgmp-dev comes from (for the Windows and browser builds)" >&2
+  ((have_npm_packages)) || echo "  the browser tests' npm packages (tests/web/package-lock.json)" >&2
   echo "install-deps: 'make deps' installs them (make run and make test do so themselves)" >&2
   exit 1
 fi
@@ -134,3 +155,4 @@ if ((${#missing[@]})); then
 fi
 "${sudo[@]}" apt-get update -qq
 ((${#missing[@]} == 0)) || "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((have_npm_packages)) || install_npm_packages

@@ -3,7 +3,7 @@
 # program draws in where the designed one is missing, cut down to the characters the page shows
 # and a user types (Latin, Cyrillic, general punctuation), so that the page stays light. The output
 # is committed, so the build needs neither the font package nor fontTools; run this again only to
-# change the set:  scripts/make-web-font.sh web/page/fonts
+# change the set:  scripts/make-web-font.sh web/site/fonts
 # Needs python3-fonttools and fonts-dejavu-extra.
 set -euo pipefail
 out=${1:?usage: make-web-font.sh DIR}

@@ -1,35 +1,39 @@
 #!/usr/bin/env bash
 # Builds what users download a second time, from a copy of the source in another folder, later, in
 # another time zone and under another umask, and requires the same bytes as the first build:
-# rebarcalc.exe, the installer, the zip and the Debian package. Then looks for the folders of both
-# builds in all of it, where a path that both builds share (GMP's and MPFR's, below) would not show
-# as a difference.
+# rebarcalc.exe, the installer, the zip, the Debian package, and every file of the site with the
+# site's zip. Then looks for the folders of both builds in all of it, where a path that both builds
+# share (GMP's and MPFR's, below) would not show as a difference.
 #
-#   rebuild-and-compare.sh BUILD WINDOWS_BUILD JOBS
+#   rebuild-and-compare.sh BUILD WINDOWS_BUILD WEB_BUILD JOBS
 #
-# BUILD and WINDOWS_BUILD are the first builds, as `make` and `make windows` leave them. To keep the
-# cost down the second build leaves out the tests and the benchmarks (they ship nothing), builds the
-# Windows downloads only, and reuses two things the first fetched or built: Qt's private Wayland
-# headers (copied into the second tree, so their folder is its own) and the Windows GMP and MPFR,
-# which take minutes. Their sources read no clock, so sharing them hides no time; their folder is
-# the first build's, and the search for that folder in the downloads is what would catch it.
+# BUILD, WINDOWS_BUILD and WEB_BUILD are the first builds, as `make`, `make windows` and `make web`
+# leave them. To keep the cost down the second build leaves out the tests and the benchmarks (they
+# ship nothing), builds the Windows downloads and the site only, and reuses what the first fetched
+# or built: Qt's private Wayland headers (copied into the second tree, so their folder is its own),
+# the Windows GMP and MPFR and the browser's MPFR, which take minutes. Their sources read no clock,
+# so sharing them hides no time; their folders are the first build's, and the search for those
+# folders in the downloads is what would catch them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 build=$(realpath "$1")
 windows=$(realpath "$2")
-jobs=${3:-2}
+web=$(realpath "$3")
+jobs=${4:-2}
 compare=$here/compare.sh
 
 epoch=$(<"$build/source-date-epoch")
-if [[ $(<"$windows/source-date-epoch") != "$epoch" ]]; then
-  echo "FAIL: the two first builds were configured for different source times; run make and make windows again" >&2
+if [[ $(<"$windows/source-date-epoch") != "$epoch" || $(<"$web/source-date-epoch") != "$epoch" ]]; then
+  echo "FAIL: the first builds were configured for different source times; run make, make windows and make web again" >&2
   exit 1
 fi
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$2/CMakeCache.txt"; }
 deps=$(cache REBARCALC_WINDOWS_DEPS_DIR "$windows")
 version=$(cache CMAKE_PROJECT_VERSION "$build")
+site=$(cache REBARCALC_WEB_SITE_DIR "$web")
+web_deps=$(cache REBARCALC_WEB_DEPS_CACHE "$web")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -72,7 +76,10 @@ second_build() {
    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
      -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE "$windows")" -DREBARCALC_TEST=OFF \
      -DREBARCALC_WINDOWS_DEPS_DIR="$deps" &&
-   cmake --build build/windows -j "$jobs" --target windows_downloads)
+   cmake --build build/windows -j "$jobs" --target windows_downloads &&
+   emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE "$web")" -DREBARCALC_TEST=OFF \
+     -DREBARCALC_WEB_SITE_DIR="$copy/build/web" -DREBARCALC_WEB_DEPS_CACHE="$web_deps" &&
+   cmake --build build/web-build -j "$jobs" --target web_site)
 }
 if ! second_build >"$work/second.log" 2>&1; then
   tail -n 40 "$work/second.log" >&2
@@ -87,7 +94,17 @@ pairs=(
   "$windows/rebarcalc-$version-setup.exe" "$copy/build/windows/rebarcalc-$version-setup.exe"
   "$windows/rebarcalc-$version-windows-x64.zip" "$copy/build/windows/rebarcalc-$version-windows-x64.zip"
   "$work/first/$deb" "$work/second/$deb"
+  "$(dirname "$site")/rebarcalc-$version-web.zip" "$copy/build/rebarcalc-$version-web.zip"
 )
+# Every file of the site, and none that only one of the two has.
+if ! diff <(cd "$site" && find . | LC_ALL=C sort) <(cd "$copy/build/web" && find . | LC_ALL=C sort) >"$work/site.diff"; then
+  echo "FAIL: the two sites hold different files (- first, + second):" >&2
+  sed -n '3,20p' "$work/site.diff" >&2
+  exit 1
+fi
+while IFS= read -r -d '' file; do
+  pairs+=("$site/$file" "$copy/build/web/$file")
+done < <(cd "$site" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
 failures=0
 for ((i = 0; i < ${#pairs[@]}; i += 2)); do
   "$compare" "${pairs[i]}" "${pairs[i + 1]}" || failures=$((failures + 1))
@@ -97,7 +114,7 @@ done
 # the program and the licence, whose uncompressed bytes the zip holds too).
 unzip -q "${pairs[4]}" -d "$work/zip"
 dpkg-deb -x "${pairs[6]}" "$work/deb"
-folders=("$source" "$build" "$windows" "$(realpath -m "$deps")" "$copy")
+folders=("$source" "$build" "$windows" "$web" "$(realpath -m "$deps")" "$(realpath -m "$web_deps")" "$copy")
 # (Into a file first: grep -q would stop reading early, and strings, cut off, fail the pipe.)
 while IFS= read -r -d '' file; do
   strings -a "$file" >"$work/strings"
@@ -114,4 +131,4 @@ if ((failures)); then
   exit 1
 fi
 echo "same bytes from $copy as from $source ($((SECONDS - started)) s): rebarcalc.exe, the installer," \
-     "the zip and $deb, none of them holding a build folder"
+     "the zip, $deb, the site's $(( ${#pairs[@]} / 2 - 5 )) files and its zip, none of them holding a build folder"

@@ -1,0 +1,9 @@
+# The browser build (make web), compiled with Emscripten: the window description, the page's module
+# and site (web/), the digits test and the page's tests in Chromium.
+add_subdirectory(form)
+add_subdirectory(web)
+if(REBARCALC_TEST)
+  add_subdirectory(tests/digits)
+  add_subdirectory(tests/scenarios)
+  add_subdirectory(tests/web)
+endif()

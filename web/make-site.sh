@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Stages the site afresh in SITE and zips it: the page's files (SITE_SOURCE), the program's icons
+# (ICONS, the desktop's own), the module's files, and the service worker written from SW_TEMPLATE
+# with the list of every file and a digest of them all, so that a new build replaces the stored
+# copy whole. Each file is dated at the source's time, with fixed permissions, in a fixed order,
+# zipped in UTC: the same source gives the same zip whenever, wherever and by whomever it is built.
+#
+#   make-site.sh EPOCH SITE ZIP_TOOL ZIP SITE_SOURCE SW_TEMPLATE ICONS MODULE_FILE...
+set -euo pipefail
+
+epoch=$1 site=$2 zip_tool=$3 zip=$(realpath -m "$4") source=$5 template=$6 icons=$7
+shift 7
+rm -rf "$site"
+mkdir -p "$site"
+(cd "$source" && find . -type f ! -name .keep -print0) | while IFS= read -r -d '' file; do
+  install -D -m 0644 "$source/$file" "$site/$file"
+done
+install -m 0644 "$icons/org.rebarcalc.RebarCalc.svg" "$site/icon.svg"
+for size in 64 128 256; do
+  install -m 0644 "$icons/${size}x${size}/org.rebarcalc.RebarCalc.png" "$site/icon-$size.png"
+done
+for file in "$@"; do
+  install -m 0644 "$file" "$site/"
+done
+
+files=$(cd "$site" && find . -type f | LC_ALL=C sort | sed 's|^\./||')
+digest=$(cd "$site" && sha256sum $files | sha256sum | cut -c 1-16)
+list='"./"'
+for file in $files; do list+=", \"$file\""; done
+sed -e "s|@DIGEST@|$digest|" -e "s|@FILES@|$list|" "$template" >"$site/sw.js"
+chmod 0644 "$site/sw.js"
+
+find "$site" -type d -exec chmod 0755 {} +
+find "$site" -exec touch -h -d "@$epoch" {} +
+rm -f "$zip"
+# -X: no extra fields (owner, times to the second); -D: no entries for folders.
+(cd "$site" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | TZ=UTC "$zip_tool" -q -X -D "$zip" -@)
