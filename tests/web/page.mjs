@@ -211,8 +211,9 @@ if (!only || only === "offline") {
   const everything = [];
   context.on("request", (r) => everything.push(r.url()));
   const page = await open(context, server.url);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || document.readyState === "complete");
+  const kept = await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                         null, { timeout: 30000 }).then(() => true, () => false);
+  check(kept, "a service worker keeps the page");
   // Once loaded, working the window asks nothing of the network.
   const asked = [];
   page.on("request", (r) => asked.push(r.url()));
@@ -225,11 +226,13 @@ if (!only || only === "offline") {
   // The network cut: the server gone and the browser offline.
   await server.close();
   await context.setOffline(true);
-  await page.reload();
-  await page.waitForSelector("html.ready", { timeout: 30000 });
-  await workedExample(page);
-  equal(await results(page), worked.results, "offline, a reload still gives the worked example");
-  equal((await diameterState(page)).massPerMetre, worked.massPerMetre, "offline: the mass per metre");
+  const reloaded = await page.reload().then(() => page.waitForSelector("html.ready", { timeout: 30000 }))
+    .then(() => true, (e) => { console.log(String(e).split("\n")[0]); return false; });
+  if (check(reloaded, "offline, the page reloads")) {
+    await workedExample(page);
+    equal(await results(page), worked.results, "offline, a reload still gives the worked example");
+    equal((await diameterState(page)).massPerMetre, worked.massPerMetre, "offline: the mass per metre");
+  }
   await close();
 }
 
