@@ -118,7 +118,7 @@ exec 9>"$dir/.lock-$key"
 flock 9
 if [[ -f $final/prefix/.done ]]; then echo "$final/prefix"; exit 0; fi
 
-say "building MPFR on mini-gmp for WebAssembly once, into $final (a minute or two)"
+say "building MPFR on mini-gmp for WebAssembly once, into $final (a few minutes)"
 # Built where it stays (a prefix is recorded in what configure writes); .done marks it whole.
 rm -rf "$final"
 fetch_sources "$final/src"

@@ -3,15 +3,23 @@
 # of packages, and checks that apt-get is called for exactly what is missing for this architecture;
 # that the deb-src entries apt-get source needs are enabled, in either format of apt's source lists,
 # for the archive the packages come from and no other; and that without dpkg it lists what to
-# install instead of failing; and that --check only names what is missing.
+# install instead of failing; that the browser tests' npm packages are installed with npm ci when
+# the lock file's are not there; and that --check only names what is missing.
 #
 #   check_install_deps.sh INSTALL_DEPS_SCRIPT
 set -euo pipefail
 
-script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
+# The script in a tree of its own, whose npm packages are those of its lock file unless a case says
+# otherwise, so that no case touches the real tree's.
+mkdir -p "$work/tree/scripts" "$work/tree/tests/web/node_modules"
+cp "$1" "$work/tree/scripts/install-deps.sh"
+script=$work/tree/scripts/install-deps.sh
+echo '{"lockfileVersion": 3}' >"$work/tree/tests/web/package-lock.json"
+npm_stamp=$work/tree/tests/web/node_modules/.installed-from-lock
+sha256sum <"$work/tree/tests/web/package-lock.json" | cut -d ' ' -f 1 >"$npm_stamp"
 
 # The fake tools. dpkg-query shows every copy of every requested package in the given format, as the
 # real one does (with no separator unless the format has one): the native copy (amd64, or "all" for
@@ -59,6 +67,8 @@ echo "list='$work/etc/sources.list'"
 echo "parts='$work/etc/sources.list.d/'"
 STUB
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+# npm records its calls beside apt-get's.
+printf '#!/bin/sh\necho "npm $*" >>"$CALLS"\n' >"$work/bin/npm"
 chmod +x "$work"/bin/*
 
 failures=0
@@ -83,6 +93,14 @@ run "only the arm64 copy of libmpfr-dev" "libmpfr-dev" "libmpfr-dev" \
     "update -qq${nl}install -y -qq --no-install-recommends libmpfr-dev"
 run "an Architecture: all package missing" "fonts-dejavu-extra weston" "" \
     "update -qq${nl}install -y -qq --no-install-recommends fonts-dejavu-extra weston"
+# The npm packages of another lock file (or none): npm ci alone, then they count as installed.
+web=$work/tree/tests/web
+echo "0000" >"$npm_stamp"
+run "npm packages of another lock" "" "" "npm ci --prefix $web --no-audit --no-fund --ignore-scripts --loglevel=error"
+run "npm packages just installed" "" "" ""
+rm "$npm_stamp"
+run "npm packages missing, and a package" "chromium" "" \
+    "update -qq${nl}install -y -qq --no-install-recommends chromium${nl}npm ci --prefix $web --no-audit --no-fund --ignore-scripts --loglevel=error"
 
 
 # No deb-src anywhere: the stanza or line of the archive the packages come from gains it, with its
@@ -136,16 +154,17 @@ fi
 
 # --check (plain make) names what is missing and installs nothing, not even the package lists.
 : >"$work/calls-check"
+rm "$npm_stamp"
 if output=$(PATH=$work/bin:$PATH ABSENT="weston libmpfr-dev" CALLS=$work/calls-check "$script" --check 2>&1); then
   echo "FAIL: --check: succeeded with packages missing" >&2
   failures=$((failures + 1))
 elif [[ $output != *"  libmpfr-dev"* || $output != *"  weston"* || $output == *"  wine"* ||
-        -s $work/calls-check ]]; then
-  echo "FAIL: --check: expected the two missing packages and no apt-get call, got:" >&2
+        $output != *"npm packages"* || -s $work/calls-check ]]; then
+  echo "FAIL: --check: expected the two missing packages, the npm packages and no apt-get or npm call, got:" >&2
   echo "$output" | sed 's/^/  /' >&2
   failures=$((failures + 1))
 fi
 
 ((failures == 0)) && echo "install-deps.sh calls apt-get for exactly what this architecture lacks," \
-  "enables deb-src where needed, and lists the packages where there is no dpkg"
+  "enables deb-src where needed, installs the npm packages of the lock file, and lists the packages where there is no dpkg"
 exit $((failures > 0))
