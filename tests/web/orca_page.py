@@ -1,0 +1,46 @@
+"""What Debian's Orca says while the worked example is entered by keyboard in the page, shown by
+Chromium with its accessibility on: «Вес 1 п.м.» with 0.888 when 12 is picked, and all eight results
+when «Посчитать» is pressed, as for the Linux program.
+  usage: orca_page.py SITE TABLE      (TABLE: the scenario table dump_scenarios prints)
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "screen-reader"))
+from orca_checks import check, run_orca, summary  # noqa: E402
+
+
+def words(lines):
+    return [w.strip(".,;:") for line in lines for w in line.split()]
+
+
+def main():
+    site, table = sys.argv[1], sys.argv[2]
+    with open(table, encoding="utf-8") as f:
+        worked = json.load(f)["scenarios"][0]
+    out = run_orca(os.path.join(HERE, "page-under-orca.sh"), os.path.join(HERE, "worked_example.steps"),
+                   r"space.*79\.92", 200, PAGE_SITE=site, SPEECH_TIMEOUT="60")
+    if out is None:
+        return 1
+    lines = [line.rstrip() for line in out.splitlines()]
+    print("Orca said:")
+    for line in lines:
+        print("    " + line)
+    picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
+    check(any(worked["massPerMetre"] in words([l]) for l in picked), "picking 12 says «Вес 1 п.м.» 0.888", "%r" % picked)
+    press = next((i for i, l in enumerate(lines) if l.strip() == "space"), None)
+    spoken = words(lines[press + 1:]) if press is not None else []
+    missing = list(worked["results"])
+    for word in spoken:
+        if word in missing:
+            missing.remove(word)
+    check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
+          "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))
+    return summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
