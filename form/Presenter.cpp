@@ -76,8 +76,6 @@ ResultPlace FitResult(const Control& label, std::string_view text, int textHeigh
     return {{roomLeft, designed.top, room, height}, Cut(text, room, rightToLeft, width)};
 }
 
-std::string FailureText(const std::exception& failure) { return WithFullStop(failure.what()); }
-
 std::string ResultsAnnouncement(std::span<const std::string> results) {
     std::string spoken;
     for (int slot = 1; slot <= kResultSlots && std::size_t(slot) <= results.size(); ++slot) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -80,9 +79,6 @@ inline constexpr std::string_view kEllipsis = "…";
 // left. A label whose autoSize is off is never narrower than designed. `width` measures a text.
 ResultPlace FitResult(const Control& label, std::string_view text, int textHeight, bool rightToLeft,
                       std::span<const Rect> obstacles, const std::function<int(std::string_view)>& width);
-
-// The failure box's text for a failure that escaped a handler: its message with a full stop.
-std::string FailureText(const std::exception& failure);
 
 // What a screen reader is told after «Посчитать»: every result after the captions a sighted user
 // reads around it, in slot order. `results` holds the eight texts in slot order.
