@@ -44,19 +44,6 @@ protected:
     ~View() = default;
 };
 
-// The declarations a window class makes to implement View, written once with View itself.
-#define FORM_VIEW_OVERRIDES                                                                           \
-    std::string Text(std::string_view control) const override;                                        \
-    void SetText(std::string_view control, std::string_view text) override;                           \
-    int DiameterRow() const override;                                                                 \
-    form::Rect Box(std::string_view control) const override;                                          \
-    int TextWidth(std::string_view text) const override;                                              \
-    int TextHeight() const override;                                                                  \
-    bool RightToLeft() const override;                                                                \
-    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override; \
-    void Announce(std::string_view text) override;                                                    \
-    void ShowMessage(std::string_view text) override;
-
 // Where a result goes and what of it is painted.
 struct ResultPlace {
     Rect box;
