@@ -308,8 +308,6 @@ std::string TForm1::Text(std::string_view control) const {
         text = edit->text();
     else if (const auto* comboBox = qobject_cast<const QComboBox*>(widget))
         text = comboBox->currentText();
-    else if (const auto* label = qobject_cast<const QLabel*>(widget))
-        text = label->text();
     return text.toStdString();
 }
 

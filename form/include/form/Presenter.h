@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -18,7 +19,7 @@ namespace form {
 // "StaticText21"); texts are UTF-8; boxes are in the window's client pixels.
 class View {
 public:
-    // What a text box or the diameter box holds, or the text a result label holds.
+    // What a text box or the diameter box holds (the presenter keeps the results it has shown).
     virtual std::string Text(std::string_view control) const = 0;
     // Sets the text of a text box, a result label or the mass per metre.
     virtual void SetText(std::string_view control, std::string_view text) = 0;
@@ -67,6 +68,10 @@ inline constexpr std::string_view kEllipsis = "…";
 ResultPlace FitResult(const Control& label, std::string_view text, int textHeight, bool rightToLeft,
                       std::span<const Rect> obstacles, const std::function<int(std::string_view)>& width);
 
+// The same for result slot `slot` showing `text` in `view`, as it stands now: every control that is
+// not a result is drawn above the results, so each of them may hide one.
+ResultPlace FitResult(const View& view, int slot, std::string_view text);
+
 // What a screen reader is told after «Посчитать»: every result after the captions a sighted user
 // reads around it, in slot order. `results` holds the eight texts in slot order.
 std::string ResultsAnnouncement(std::span<const std::string> results);
@@ -75,8 +80,9 @@ std::string ResultsAnnouncement(std::span<const std::string> results);
 std::string MassPerMetreAnnouncement(std::string_view massPerMetre);
 
 // The handlers, named after the window's controls and events. They hold no state of their own but
-// the calculation's; a failure of the calculation leaves them as an exception, for the front end's
-// one failure guard (which shows FailureText), and whatever was shown before it stays.
+// the calculation's and the results they have shown (a view is never asked to read one back); a
+// failure of the calculation leaves them as an exception, for the front end's one failure guard
+// (which shows FailureText), and whatever was shown before it stays.
 class Presenter {
 public:
     explicit Presenter(View& view);
@@ -101,6 +107,8 @@ private:
     View& m_view;
     struct Calculation;
     std::unique_ptr<Calculation> m_calculation;
+    // What each result label holds, slot n in m_results[n - 1]: its designed text until calculated.
+    std::array<std::string, kResultSlots> m_results;
 };
 
 }  // namespace form
