@@ -169,6 +169,8 @@ std::string_view ResultLabelName(int slot) {
 std::span<const std::string_view> TabOrder() { return kTabOrder; }
 
 std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
+std::string_view FirstFocus() { return kTabOrder.front(); }
+
 
 std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 

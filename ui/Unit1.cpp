@@ -86,7 +86,8 @@ TForm1::TForm1(QWidget* parent)
     // The window encloses its controls, which reach exactly to the designed client edges.
     setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
     placeOnScreen();
-    child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
+    // The text box selects its whole text on this first arrival (TEdit::focusInEvent).
+    child<QWidget>(form::FirstFocus())->setFocus(Qt::OtherFocusReason);
 
     connectHandlers();
 }

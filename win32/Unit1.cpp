@@ -413,8 +413,8 @@ void TForm1::Activate(bool active) {
         if (focus && IsChild(m_window, focus)) m_lastFocus = focus;
         return;
     }
-    // The first activation puts the focus into Edit1 with its whole text selected; later ones
-    // give it back where the user left it. A control that already holds the focus keeps it: a
+    // The first activation puts the focus into the box form names, with its whole text selected;
+    // later ones give it back where the user left it. A control that already holds the focus keeps it: a
     // click may have put it there before the activation arrived (Wine reports activation as the
     // X server does, which can be after the click), and moving it then would undo the click.
     const HWND focus = GetFocus();
@@ -422,8 +422,9 @@ void TForm1::Activate(bool active) {
     if (m_lastFocus && IsWindow(m_lastFocus)) {
         SetFocus(m_lastFocus);
     } else {
-        SetFocus(Edit1);
-        SendMessageW(Edit1, EM_SETSEL, 0, -1);
+        const HWND first = m_controls[IndexOf(form::FirstFocus())];
+        SetFocus(first);
+        SendMessageW(first, EM_SETSEL, 0, -1);
     }
 }
 

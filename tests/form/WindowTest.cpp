@@ -156,6 +156,9 @@ TEST(Controls, FocusableOnesHaveUniqueTabIndexesInTheDesignedOrder) {
     }
     EXPECT_EQ(order, (std::vector<std::string_view>{"Edit1", "Edit2", "Button1", "Edit3", "ComboBox1", "Button2"}));
     EXPECT_TRUE(std::ranges::equal(TabOrder(), order));
+    // Its text is selected on arrival, so it must be a box that holds one.
+    EXPECT_EQ(FirstFocus(), "Edit1");
+    EXPECT_EQ(Named(FirstFocus()).kind, ControlKind::Edit);
 }
 
 TEST(Captions, EveryCaptionLabelsSomethingAndEveryInputIsLabelled) {

@@ -17,6 +17,7 @@
 #include "Unit1.h"
 #include "calc/rebar_calc.h"
 #include "DesignedLayout.h"
+#include "FormText.h"
 #include "ShownForm.h"
 #include "WindowTestMain.h"
 
@@ -201,9 +202,11 @@ private slots:
     }
 
     // Runs first among the focus checks: the window's first activation put the focus here.
-    void firstActivationFocusesEdit1WithItsTextSelected() {
-        QCOMPARE(FocusedControl(*m_form), static_cast<QWidget*>(m_form->Edit1));
-        QCOMPARE(m_form->Edit1->selectedText(), QStringLiteral("Длина арм."));
+    void firstActivationFocusesTheFirstFocusWithItsTextSelected() {
+        auto* first = m_form->findChild<TEdit*>(FormText(form::FirstFocus()));
+        QVERIFY(first);
+        QCOMPARE(FocusedControl(*m_form), static_cast<QWidget*>(first));
+        QCOMPARE(first->selectedText(), FormText(form::FindControl(form::FirstFocus())->text));
     }
 
     void tabVisitsTheInputsInOrder() {

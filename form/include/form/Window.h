@@ -126,6 +126,11 @@ std::string_view ResultLabelName(int slot);
 // ComboBox1, Button2.
 std::span<const std::string_view> TabOrder();
 
+// The control that takes the keyboard focus when the window is first activated: the first of the
+// focus order, a text box, with its whole text selected so that typing replaces it. Later
+// activations give the focus back where the user left it.
+std::string_view FirstFocus();
+
 // An input and the captions that say what it is: its caption on its left and its unit on its right
 // (empty where it has none). The diameter box's caption is the bar class "AIII"; the mass per
 // metre, although nobody types into it, is read by its caption like an input.
