@@ -48,13 +48,6 @@ void TCustomLabel::setText(const QString& text) {
     Fit();
 }
 
-void TCustomLabel::Resize(int width, int height) {
-    QRect box = m_designed;
-    box.setSize(QSize(width, height));
-    if (layoutDirection() == Qt::RightToLeft) box.moveRight(m_designed.right());
-    if (box != geometry()) setGeometry(box);
-}
-
 void TCustomLabel::changeEvent(QEvent* event) {
     RunGuarded([this, event] {
         QLabel::changeEvent(event);

@@ -33,9 +33,6 @@ public:
     virtual void Fit() = 0;
 
 protected:
-    // Sets the box to `width` x `height`, growing from the designed box's left edge, or its right
-    // edge under right-to-left reading.
-    void Resize(int width, int height);
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -367,15 +367,10 @@ void TForm1::Place(POINT topLeft) {
 
 void TForm1::FitStatic(std::size_t index) {
     const form::Control& control = form::Controls()[index];
-    RECT box = m_boxes[index];
-    if (control.autoSize) {
-        const int width = std::max(Width(box), MeasuredWidth(WindowText(m_controls[index])));
-        if (m_rightToLeft)
-            box.left = box.right - width;
-        else
-            box.right = box.left + width;
-        box.bottom = box.top + std::max(Height(box), m_textHeight);
-    }
+    const RECT& laidOut = m_boxes[index];
+    const int width = control.autoSize ? MeasuredWidth(WindowText(m_controls[index])) : 0;
+    const RECT box = ToRect(form::CaptionRect({laidOut.left, laidOut.top, Width(laidOut), Height(laidOut)},
+                                              control.autoSize, width, m_textHeight, m_rightToLeft));
     m_boxes[index] = box;
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
                  SWP_NOZORDER | SWP_NOACTIVATE);
