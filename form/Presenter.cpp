@@ -88,13 +88,13 @@ std::string ResultsAnnouncement(std::span<const std::string> results) {
     std::string spoken;
     for (int slot = 1; slot <= kResultSlots && std::size_t(slot) <= results.size(); ++slot) {
         if (!spoken.empty()) spoken += "; ";
-        spoken += ResultSpoken(slot, results[std::size_t(slot - 1)]);
+        spoken += Spoken(ResultLabelName(slot), results[std::size_t(slot - 1)]);
     }
     return spoken;
 }
 
 std::string MassPerMetreAnnouncement(std::string_view massPerMetre) {
-    return std::string(InputName(kMassPerMetreName)) + ' ' + std::string(massPerMetre);
+    return Spoken(kMassPerMetreName, massPerMetre);
 }
 
 Presenter::Presenter(View& view) : m_view(view), m_calculation(std::make_unique<Calculation>()) {

@@ -1,6 +1,7 @@
 #include "form/Window.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <tuple>
 
@@ -133,7 +134,7 @@ constexpr std::array<InputCaptions, 5> kInputCaptions{{
     {"Edit2", "StaticText3", "StaticText18"},
     {"Edit3", "StaticText4", "StaticText19"},
     {kDiameterBoxName, "StaticText20", ""},
-    {kMassPerMetreName, "StaticText22", ""},
+    {kMassPerMetreName, "StaticText22", "", Reading::ByText},
 }};
 
 // Columns: StaticText9 "Арматура +1", StaticText10 "Арматура -1", StaticText23 "Арматура".
@@ -168,31 +169,78 @@ std::string_view ResultLabelName(int slot) {
 
 std::span<const std::string_view> TabOrder() { return kTabOrder; }
 
-std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
 std::string_view FirstFocus() { return kTabOrder.front(); }
 
+std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
 
 std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 
-std::string_view InputName(std::string_view input) {
-    const auto found = std::ranges::find(kInputCaptions, input, &InputCaptions::input);
-    if (found == kInputCaptions.end()) throw std::out_of_range("no such input");
-    return FindControl(found->caption)->text;
-}
+namespace {
 
-std::string ResultDescription(int slot) {
-    const ResultCaptions& captions = kResultCaptions.at(std::size_t(slot - 1));
-    std::string description;
-    for (std::string_view name : {captions.column, captions.row, captions.unit}) {
+// The texts of the captions named, those that exist, joined by ", ".
+std::string CaptionTexts(std::initializer_list<std::string_view> captions) {
+    std::string joined;
+    for (std::string_view name : captions) {
         if (name.empty()) continue;
-        if (!description.empty()) description += ", ";
-        description += FindControl(name)->text;
+        if (!joined.empty()) joined += ", ";
+        joined += FindControl(name)->text;
     }
-    return description;
+    return joined;
 }
 
-std::string ResultSpoken(int slot, std::string_view text) {
-    return ResultDescription(slot) + ' ' + std::string(text);
+std::vector<Captioned> MakeCaptioned() {
+    std::vector<Captioned> captioned;
+    const auto captions = [](std::initializer_list<std::string_view> names) {
+        std::vector<std::string_view> kept;
+        for (std::string_view name : names)
+            if (!name.empty()) kept.push_back(name);
+        return kept;
+    };
+    for (const InputCaptions& input : kInputCaptions) {
+        Captioned& entry = captioned.emplace_back();
+        entry.control = input.input;
+        entry.reading = input.reading;
+        entry.captions = captions({input.caption, input.unit});
+        if (input.reading == Reading::ByCaption)
+            entry.name = FindControl(input.caption)->text;
+        else
+            entry.description = CaptionTexts({input.caption, input.unit});
+    }
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& result = kResultCaptions.at(std::size_t(slot - 1));
+        Captioned& entry = captioned.emplace_back();
+        entry.control = ResultLabelName(slot);
+        entry.reading = Reading::ByText;
+        entry.description = CaptionTexts({result.column, result.row, result.unit});
+        entry.captions = captions({result.row, result.column, result.unit});
+    }
+    return captioned;
+}
+
+}  // namespace
+
+std::span<const Captioned> CaptionedControls() {
+    static const std::vector<Captioned> captioned = MakeCaptioned();
+    return captioned;
+}
+
+const Captioned* FindCaptioned(std::string_view control) {
+    const auto all = CaptionedControls();
+    const auto found = std::ranges::find(all, control, &Captioned::control);
+    return found == all.end() ? nullptr : &*found;
+}
+
+std::string_view InputName(std::string_view input) {
+    const Captioned* found = FindCaptioned(input);
+    if (!found || found->reading != Reading::ByCaption) throw std::out_of_range("no input named by its caption");
+    return found->name;
+}
+
+std::string Spoken(std::string_view control, std::string_view text) {
+    const Captioned* found = FindCaptioned(control);
+    if (!found) throw std::out_of_range("no captioned control");
+    const std::string& captions = found->reading == Reading::ByCaption ? found->name : found->description;
+    return captions + ' ' + std::string(text);
 }
 
 std::span<const std::string_view> DiameterRows() {

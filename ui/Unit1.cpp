@@ -216,33 +216,21 @@ void TForm1::findControls() {
 }
 
 void TForm1::DescribeForScreenReaders() {
-    // Each input is announced by the caption beside it and related to the unit beside it; the mass
-    // per metre, which is read by its own text, is described by its caption instead.
-    for (const form::InputCaptions& input : form::InputCaptionList()) {
-        auto* box = child<QWidget>(input.input);
-        auto* caption = child<TStaticText>(input.caption);
-        caption->setBuddy(box);
-        if (!input.unit.empty()) RelateCaption(child<TStaticText>(input.unit), {box});
-        const QString name = FormText(form::InputName(input.input));
-        if (box == StaticText21) {
-            StaticText21->setAccessibleDescription(name);
-            RelateCaption(caption, {box});
+    for (const form::Captioned& captioned : form::CaptionedControls()) {
+        auto* control = child<QWidget>(captioned.control);
+        for (std::string_view caption : captioned.captions) RelateCaption(child<TStaticText>(caption), {control});
+        if (captioned.reading == form::Reading::ByText) {
+            control->setAccessibleDescription(FormText(captioned.description));
             continue;
         }
-        box->setAccessibleName(name);
+        // The caption that names an input is its label, Qt's buddy (a value's row caption may
+        // stand beside more than one, and a label has one buddy).
+        child<TStaticText>(captioned.captions.front())->setBuddy(control);
+        const QString name = FormText(captioned.name);
+        control->setAccessibleName(name);
         // Qt names an editable box after its text; its edit line is where the caret is announced.
-        if (box == ComboBox1) ComboBox1->lineEdit()->setAccessibleName(name);
-    }
-
-    // A result is read out by its own text; its description says which column and row it is in,
-    // from the captions a sighted user reads around it. Every caption is related to what it labels,
-    // so that none is left over for a reader to take as the window's own description.
-    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-        TLabel* label = m_results.at(std::size_t(slot - 1));
-        const form::ResultCaptions& result = form::ResultCaptionList()[std::size_t(slot - 1)];
-        for (std::string_view caption : {result.column, result.row, result.unit})
-            if (!caption.empty()) RelateCaption(child<TStaticText>(caption), {label});
-        label->setAccessibleDescription(FormText(form::ResultDescription(slot)));
+        if (auto* comboBox = qobject_cast<QComboBox*>(control); comboBox && comboBox->lineEdit())
+            comboBox->lineEdit()->setAccessibleName(name);
     }
 }
 

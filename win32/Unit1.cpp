@@ -237,7 +237,6 @@ void TForm1::CreateControls() {
         if (control.name == "Button1") Button1 = child;
         if (control.name == "Button2") Button2 = child;
         if (control.name == form::kDiameterBoxName) ComboBox1 = child;
-        if (control.name == form::kMassPerMetreName) StaticText21 = child;
     }
 
     for (const HWND edit : {Edit1, Edit2, Edit3}) {
@@ -265,26 +264,26 @@ void TForm1::CreateControls() {
 Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
     Accessible::Texts texts;
     texts.description = ::Announce::DescriptionOf(control);
-    // The diameter box is named by its caption, not by its text, and so is its edit line, which
-    // holds the focus while the box has it.
-    if (control == ComboBox1 || GetParent(control) == ComboBox1) {
-        texts.name = Widen(form::InputName(form::kDiameterBoxName));
-        // Wine's own object for a combo box has no value; Windows' gives this same text.
-        texts.value = WindowText(ComboBox1);
-    } else if (control == StaticText21) {
-        texts.name = Widen(form::InputName(form::kMassPerMetreName));
-        texts.value = WindowText(control);
-    } else if (const auto found = std::find(m_controls.begin(), m_controls.end(), control); found != m_controls.end()) {
-        const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
-        if (designed.kind == form::ControlKind::Edit) {
-            // Windows knows nothing of the program's own text box: it is told what the box is.
-            texts.name = Widen(form::InputName(designed.name));
-            texts.value = WindowText(control);
-            texts.role = ROLE_SYSTEM_TEXT;
-        } else if (designed.resultSlot > 0) {
-            texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
-        }
+    // The diameter box's edit line holds the focus while the box has it, and is read as the box.
+    const HWND subject = ComboBox1 && GetParent(control) == ComboBox1 ? ComboBox1 : control;
+    const auto found = std::find(m_controls.begin(), m_controls.end(), subject);
+    if (found == m_controls.end()) return texts;
+    const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
+    const form::Captioned* captioned = form::FindCaptioned(designed.name);
+    if (!captioned) return texts;
+    const std::wstring text = WindowText(subject);
+    if (captioned->reading == form::Reading::ByCaption) {
+        // Named by its caption, not by its text. Wine's own object for a combo box has no value;
+        // Windows' gives this same text.
+        texts.name = Widen(captioned->name);
+        texts.value = text;
+    } else {
+        // Active Accessibility's description carries the announcements, so a value's captions go
+        // into its name, around its text.
+        texts.name = Widen(form::Spoken(designed.name, Narrow(text)));
     }
+    // Windows knows nothing of the program's own text box: it is told what the box is.
+    if (designed.kind == form::ControlKind::Edit) texts.role = ROLE_SYSTEM_TEXT;
     return texts;
 }
 

@@ -32,7 +32,6 @@ public:
     HWND Button1 = nullptr;
     HWND Button2 = nullptr;
     HWND ComboBox1 = nullptr;
-    HWND StaticText21 = nullptr;
 
 private:
     explicit TForm1(HINSTANCE instance) : m_instance(instance) {}

@@ -224,24 +224,50 @@ TEST(Results, SlotNIsShownInLabelN) {
         }
 }
 
-TEST(Results, AreDescribedByTheirColumnRowAndUnit) {
-    EXPECT_EQ(ResultDescription(1), "Дк/Шаг");
-    EXPECT_EQ(ResultDescription(2), "Арматура +1, Кол-во армат., шт.");
-    EXPECT_EQ(ResultDescription(3), "Арматура +1, Вес 1 прута, кг");
-    EXPECT_EQ(ResultDescription(6), "Арматура -1, Вес всей арм., кг");
-    EXPECT_EQ(ResultDescription(8), "Арматура, Вес всей арм., кг");
-    EXPECT_THROW(ResultDescription(9), std::out_of_range);
+// What a screen reader is told of each captioned control, as every front end maps it: an input is
+// named by its caption, a value is read by its text and described by the captions around it, and
+// every caption around a control is related to it.
+TEST(Captioned, NameTheInputsAndDescribeTheValues) {
+    struct Case {
+        std::string_view control;
+        Reading reading;
+        std::string_view name;
+        std::string_view description;
+        std::vector<std::string_view> captions;
+    };
+    for (const Case& c : {
+             Case{"Edit1", Reading::ByCaption, "Длина арматуры", "", {"StaticText2", "StaticText17"}},
+             Case{"Edit2", Reading::ByCaption, "Длина кладки", "", {"StaticText3", "StaticText18"}},
+             Case{"Edit3", Reading::ByCaption, "Шаг арматуры", "", {"StaticText4", "StaticText19"}},
+             Case{kDiameterBoxName, Reading::ByCaption, "AIII", "", {"StaticText20"}},
+             Case{kMassPerMetreName, Reading::ByText, "", "Вес 1 п.м.", {"StaticText22"}},
+             Case{"Label1", Reading::ByText, "", "Дк/Шаг", {"StaticText1"}},
+             Case{"Label2", Reading::ByText, "", "Арматура +1, Кол-во армат., шт.", {"StaticText5", "StaticText9", "StaticText6"}},
+             Case{"Label3", Reading::ByText, "", "Арматура +1, Вес 1 прута, кг", {"StaticText7", "StaticText9", "StaticText16"}},
+             Case{"Label6", Reading::ByText, "", "Арматура -1, Вес всей арм., кг", {"StaticText12", "StaticText10", "StaticText15"}},
+             Case{"Label8", Reading::ByText, "", "Арматура, Вес всей арм., кг", {"StaticText12", "StaticText23", "StaticText15"}},
+         }) {
+        const Captioned* captioned = FindCaptioned(c.control);
+        ASSERT_NE(captioned, nullptr) << c.control;
+        EXPECT_EQ(captioned->reading, c.reading) << c.control;
+        EXPECT_EQ(captioned->name, c.name) << c.control;
+        EXPECT_EQ(captioned->description, c.description) << c.control;
+        EXPECT_EQ(captioned->captions, c.captions) << c.control;
+    }
+    // Every input, then every result; nothing else.
+    EXPECT_EQ(CaptionedControls().size(), InputCaptionList().size() + std::size_t(kResultSlots));
+    EXPECT_EQ(FindCaptioned("Button1"), nullptr);
+    EXPECT_EQ(FindCaptioned("StaticText2"), nullptr) << "a caption is part of what it labels";
 }
 
-TEST(Results, AreSpokenAfterTheirCaptions) {
-    EXPECT_EQ(ResultSpoken(1, "15"), "Дк/Шаг 15");
-    EXPECT_EQ(ResultSpoken(7, "15"), "Арматура, Кол-во армат., шт. 15");
-}
-
-TEST(Captions, NameTheInputsTheyStandBeside) {
+TEST(Captioned, SpeakAValueWithItsCaptionsAndNameOnlyTheInputs) {
+    EXPECT_EQ(Spoken("Label1", "15"), "Дк/Шаг 15");
+    EXPECT_EQ(Spoken("Label7", "15"), "Арматура, Кол-во армат., шт. 15");
+    EXPECT_EQ(Spoken(kMassPerMetreName, "0.888"), "Вес 1 п.м. 0.888");
+    EXPECT_THROW(Spoken("Button1", "Посчитать"), std::out_of_range);
     EXPECT_EQ(InputName("Edit2"), "Длина кладки");
     EXPECT_EQ(InputName(kDiameterBoxName), "AIII");
-    EXPECT_EQ(InputName(kMassPerMetreName), "Вес 1 п.м.");
+    EXPECT_THROW(InputName(kMassPerMetreName), std::out_of_range) << "a value is read by its text";
     EXPECT_THROW(InputName("Label1"), std::out_of_range) << "a result is no input";
 }
 
