@@ -84,6 +84,12 @@ ResultPlace FitResult(const View& view, int slot, std::string_view text) {
                      [&view](std::string_view shown) { return view.TextWidth(shown); });
 }
 
+Rect ValueRect(const Rect& box, const Rect& caption) {
+    Rect placed = box;
+    if (SharesRow(caption, box.top, box.bottom())) placed.left = std::max(box.left, caption.right() + kResultClearance);
+    return placed;
+}
+
 std::string ResultsAnnouncement(std::span<const std::string> results) {
     std::string spoken;
     for (int slot = 1; slot <= kResultSlots && std::size_t(slot) <= results.size(); ++slot) {

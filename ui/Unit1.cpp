@@ -71,9 +71,7 @@ TForm1::TForm1(QWidget* parent)
     // Creation order is stacking order: painted results lie beneath every later control.
     for (const form::Control& control : form::Controls()) make(control);
     findControls();
-    // The mass per metre is a value: where a wide font stretches its caption over the box, the
-    // caption's end is hidden, never the number's start.
-    StaticText21->raise();
+    placeValues();
     DescribeForScreenReaders();
 
     // What hides a result is known only now that every control is in place.
@@ -216,6 +214,16 @@ void TForm1::findControls() {
 }
 
 void TForm1::DescribeForScreenReaders() {
+void TForm1::placeValues() {
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        if (input.reading != form::Reading::ByText) continue;
+        const QRect caption = child<QWidget>(input.caption)->geometry();
+        const form::Rect laidOut = form::ScaledRect(form::FindControl(input.input)->rect, m_textHeight);
+        const form::Rect placed = form::ValueRect(laidOut, {caption.x(), caption.y(), caption.width(), caption.height()});
+        child<TStaticText>(input.input)->setDesignedGeometry(ToQRect(placed));
+    }
+}
+
     for (const form::Captioned& captioned : form::CaptionedControls()) {
         auto* control = child<QWidget>(captioned.control);
         for (std::string_view caption : captioned.captions) RelateCaption(child<TStaticText>(caption), {control});
@@ -286,7 +294,9 @@ void TForm1::changeEvent(QEvent* event) {
         // The controls have followed the change by now (Qt tells children first); the results can
         // only be fitted around them, and not before the controls exist (the font is set first).
         const bool refit = event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange;
-        if (refit && m_results.front()) m_presenter.FitResults();
+        if (!refit || !m_results.front()) return;
+        placeValues();
+        m_presenter.FitResults();
     });
 }
 

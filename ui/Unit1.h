@@ -96,6 +96,8 @@ private:
     void make(const form::Control& control);
     // Points each member at the control of its name.
     void findControls();
+    // Puts each value with a box of its own clear of its caption, fitted to its text by now.
+    void placeValues();
     void DescribeForScreenReaders();
     void connectHandlers();
     // The control of that name; every name the description gives exists once the window is built.

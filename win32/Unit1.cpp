@@ -37,7 +37,8 @@ bool ReadsRightToLeft() {
 // name an edit box or a combo box after the static text just before it in that order, and read
 // the window in it; so each input comes between its caption and its unit, in the focus order
 // (which the z-order also sets for Tab), and each result between the captions that say what it is
-// (column and row) and its unit. Nothing overlaps, so the order changes nothing that is drawn.
+// (column and row) and its unit. Nothing overlaps (a caption sizes itself to its text, and form keeps
+// each value and result clear of it), so the order changes nothing that is drawn.
 std::vector<std::size_t> CreationOrder() {
     const auto controls = form::Controls();
     std::vector<std::size_t> order;
@@ -339,6 +340,14 @@ void TForm1::Layout(UINT dpi) {
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind == form::ControlKind::StaticText) FitStatic(i);
+    }
+    // A value with a box of its own keeps clear of its caption, fitted to its text by now.
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        if (input.reading != form::Reading::ByText) continue;
+        const std::size_t value = IndexOf(input.input);
+        m_boxes[value] = ToRect(form::ValueRect(Box(input.input), Box(input.caption)));
+        const RECT& box = m_boxes[value];
+        SetWindowPos(m_controls[value], nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_presenter.FitResults();
     if (previous) DeleteObject(previous);

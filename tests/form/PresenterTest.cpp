@@ -105,6 +105,27 @@ TEST(Presenter, AnnouncesTheResultsWithTheirCaptions) {
               "Арматура -1, Вес всей арм., кг 74.592; Арматура, Кол-во армат., шт. 15; Арматура, Вес всей арм., кг 79.92");
 }
 
+// The mass per metre (at 88, 152, 57 x 17) beside its caption «Вес 1 п.м.» (at 24, 152, 55 x 17).
+TEST(ValueRect, KeepsTheValueClearOfItsStretchedCaption) {
+    const form::Rect box{88, 152, 57, 17};
+    struct Case {
+        const char* what;
+        form::Rect caption;
+        int left;
+    };
+    for (const Case& c : {
+             Case{"the designed caption leaves it where it was", {24, 152, 55, 17}, 88},
+             Case{"a caption ending at the clearance leaves it too", {24, 152, 62, 17}, 88},
+             Case{"a caption reaching over it moves it just clear", {24, 152, 70, 17}, 96},
+             Case{"twice the designed width still leaves the next caption clear", {24, 152, 110, 17}, 136},
+             Case{"a caption in another row leaves it alone", {24, 120, 100, 17}, 88},
+         }) {
+        const form::Rect placed = form::ValueRect(box, c.caption);
+        EXPECT_EQ(placed, (form::Rect{c.left, 152, 57, 17})) << c.what;
+        EXPECT_LE(placed.right() + form::kResultClearance, form::FindControl("StaticText8")->rect.left) << c.what;
+    }
+}
+
 TEST(Presenter, AnnouncesNothingForAnEditThatPicksNoRowNorForAFailure) {
     FakeWindow window;
     window.Pick(13);

@@ -66,15 +66,13 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("0")), 6);
     }
 
-    // Stacking follows creation order, but for the mass-per-metre box, which lies above all so that
-    // a caption stretched by a wide font never hides its number.
+    // Stacking follows creation order: nothing overlaps, so no control needs raising.
     void controlsAreCreatedInOrder() {
         QStringList names;
         for (QObject* child : m_form->children())
             if (child->isWidgetType()) names << child->objectName();
         QStringList designed;
         for (const DesignedControl& control : uitest::Designed()) designed << control.name;
-        designed.move(designed.indexOf(QStringLiteral("StaticText21")), designed.size() - 1);
         QCOMPARE(names, designed);
         QCOMPARE(names.size(), 44);
     }

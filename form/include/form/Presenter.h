@@ -56,6 +56,13 @@ struct ResultPlace {
 // its box's edge, and a number touching it would read as one word.
 inline constexpr int kResultClearance = 2;
 
+// Where a value with a box of its own (the mass per metre: an input read by its text) lies beside the
+// caption on its left, whose box has been fitted to its text: where it was laid out, or moved right
+// just far enough to keep kResultClearance from a caption that a wide font has stretched towards it.
+// So nothing overlaps: neither the caption's end nor the number's start is ever hidden. The row
+// beyond has room for more than twice the caption's designed width.
+Rect ValueRect(const Rect& box, const Rect& caption);
+
 // The character that marks where a result is cut.
 inline constexpr std::string_view kEllipsis = "…";
 
