@@ -133,7 +133,7 @@ constexpr std::array<InputCaptions, 5> kInputCaptions{{
     {"Edit1", "StaticText2", "StaticText17"},
     {"Edit2", "StaticText3", "StaticText18"},
     {"Edit3", "StaticText4", "StaticText19"},
-    {kDiameterBoxName, "StaticText20", ""},
+    {kDiameterBoxName, "StaticText20", "", Reading::ByCaption, kDiameterPlaceholder},
     {kMassPerMetreName, "StaticText22", "", Reading::ByText},
 }};
 
@@ -201,19 +201,26 @@ std::vector<Captioned> MakeCaptioned() {
         entry.control = input.input;
         entry.reading = input.reading;
         entry.captions = captions({input.caption, input.unit});
-        if (input.reading == Reading::ByCaption)
-            entry.name = FindControl(input.caption)->text;
-        else
-            entry.description = CaptionTexts({input.caption, input.unit});
+        if (input.reading == Reading::ByCaption) {
+            const std::string caption(FindControl(input.caption)->text);
+            entry.name = input.holds.empty() ? caption : std::string(input.holds) + ' ' + caption;
+        } else {
+            entry.lead = CaptionTexts({input.caption});
+            entry.unit = CaptionTexts({input.unit});
+        }
     }
     for (int slot = 1; slot <= kResultSlots; ++slot) {
         const ResultCaptions& result = kResultCaptions.at(std::size_t(slot - 1));
         Captioned& entry = captioned.emplace_back();
         entry.control = ResultLabelName(slot);
         entry.reading = Reading::ByText;
-        entry.description = CaptionTexts({result.column, result.row, result.unit});
+        entry.lead = CaptionTexts({result.column, result.row});
+        entry.unit = CaptionTexts({result.unit});
         entry.captions = captions({result.row, result.column, result.unit});
     }
+    for (Captioned& entry : captioned)
+        if (entry.reading == Reading::ByText)
+            entry.description = entry.unit.empty() ? entry.lead : entry.unit + ", " + entry.lead;
     return captioned;
 }
 
@@ -239,8 +246,10 @@ std::string_view InputName(std::string_view input) {
 std::string Spoken(std::string_view control, std::string_view text) {
     const Captioned* found = FindCaptioned(control);
     if (!found) throw std::out_of_range("no captioned control");
-    const std::string& captions = found->reading == Reading::ByCaption ? found->name : found->description;
-    return captions + ' ' + std::string(text);
+    if (found->reading == Reading::ByCaption) return found->name + ' ' + std::string(text);
+    std::string spoken = found->lead + ' ' + std::string(text);
+    if (!found->unit.empty()) spoken += ' ' + found->unit;
+    return spoken;
 }
 
 std::span<const std::string_view> DiameterRows() {

@@ -239,13 +239,15 @@ TEST(Captioned, NameTheInputsAndDescribeTheValues) {
              Case{"Edit1", Reading::ByCaption, "Длина арматуры", "", {"StaticText2", "StaticText17"}},
              Case{"Edit2", Reading::ByCaption, "Длина кладки", "", {"StaticText3", "StaticText18"}},
              Case{"Edit3", Reading::ByCaption, "Шаг арматуры", "", {"StaticText4", "StaticText19"}},
-             Case{kDiameterBoxName, Reading::ByCaption, "AIII", "", {"StaticText20"}},
+             // The caption alone is the steel class; the name says first that the box is the diameter.
+             Case{kDiameterBoxName, Reading::ByCaption, "Диаметр арм. AIII", "", {"StaticText20"}},
              Case{kMassPerMetreName, Reading::ByText, "", "Вес 1 п.м.", {"StaticText22"}},
              Case{"Label1", Reading::ByText, "", "Дк/Шаг", {"StaticText1"}},
-             Case{"Label2", Reading::ByText, "", "Арматура +1, Кол-во армат., шт.", {"StaticText5", "StaticText9", "StaticText6"}},
-             Case{"Label3", Reading::ByText, "", "Арматура +1, Вес 1 прута, кг", {"StaticText7", "StaticText9", "StaticText16"}},
-             Case{"Label6", Reading::ByText, "", "Арматура -1, Вес всей арм., кг", {"StaticText12", "StaticText10", "StaticText15"}},
-             Case{"Label8", Reading::ByText, "", "Арматура, Вес всей арм., кг", {"StaticText12", "StaticText23", "StaticText15"}},
+             // Read after the number: its unit first.
+             Case{"Label2", Reading::ByText, "", "шт., Арматура +1, Кол-во армат.", {"StaticText5", "StaticText9", "StaticText6"}},
+             Case{"Label3", Reading::ByText, "", "кг, Арматура +1, Вес 1 прута", {"StaticText7", "StaticText9", "StaticText16"}},
+             Case{"Label6", Reading::ByText, "", "кг, Арматура -1, Вес всей арм.", {"StaticText12", "StaticText10", "StaticText15"}},
+             Case{"Label8", Reading::ByText, "", "кг, Арматура, Вес всей арм.", {"StaticText12", "StaticText23", "StaticText15"}},
          }) {
         const Captioned* captioned = FindCaptioned(c.control);
         ASSERT_NE(captioned, nullptr) << c.control;
@@ -260,13 +262,19 @@ TEST(Captioned, NameTheInputsAndDescribeTheValues) {
     EXPECT_EQ(FindCaptioned("StaticText2"), nullptr) << "a caption is part of what it labels";
 }
 
-TEST(Captioned, SpeakAValueWithItsCaptionsAndNameOnlyTheInputs) {
+// A listener hears a number before its unit, as it is written: "5.328 кг", never "кг 5.328".
+TEST(Captioned, SpeakAValueBetweenItsCaptionsAndItsUnit) {
     EXPECT_EQ(Spoken("Label1", "15"), "Дк/Шаг 15");
-    EXPECT_EQ(Spoken("Label7", "15"), "Арматура, Кол-во армат., шт. 15");
+    EXPECT_EQ(Spoken("Label3", "5.328"), "Арматура +1, Вес 1 прута 5.328 кг");
+    EXPECT_EQ(Spoken("Label7", "15"), "Арматура, Кол-во армат. 15 шт.");
     EXPECT_EQ(Spoken(kMassPerMetreName, "0.888"), "Вес 1 п.м. 0.888");
+    EXPECT_EQ(Spoken("Edit1", "6000"), "Длина арматуры 6000");
     EXPECT_THROW(Spoken("Button1", "Посчитать"), std::out_of_range);
+}
+
+TEST(Captioned, NameOnlyTheInputs) {
     EXPECT_EQ(InputName("Edit2"), "Длина кладки");
-    EXPECT_EQ(InputName(kDiameterBoxName), "AIII");
+    EXPECT_EQ(InputName(kDiameterBoxName), "Диаметр арм. AIII");
     EXPECT_THROW(InputName(kMassPerMetreName), std::out_of_range) << "a value is read by its text";
     EXPECT_THROW(InputName("Label1"), std::out_of_range) << "a result is no input";
 }

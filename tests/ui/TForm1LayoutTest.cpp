@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(m_form->Edit1->accessibleName(), QStringLiteral("Длина арматуры"));
         QCOMPARE(m_form->Edit2->accessibleName(), QStringLiteral("Длина кладки"));
         QCOMPARE(m_form->Edit3->accessibleName(), QStringLiteral("Шаг арматуры"));
-        QCOMPARE(m_form->ComboBox1->accessibleName(), QStringLiteral("AIII"));
+        // Its caption is the steel class; its name says first that it is the diameter.
+        QCOMPARE(m_form->ComboBox1->accessibleName(), QStringLiteral("Диаметр арм. AIII"));
         QCOMPARE(m_form->Button1->accessibleName(), QStringLiteral("Посчитать"));
         QCOMPARE(m_form->Button2->accessibleName(), QStringLiteral("О программе"));
     }

@@ -139,13 +139,16 @@ enum class Reading {
 };
 
 // An input and the captions that say what it is: its caption on its left and its unit on its right
-// (empty where it has none). The diameter box's caption is the bar class "AIII". The mass per metre,
-// which nobody types into, is a value like a result: read by its text, described by its caption.
+// (empty where it has none). The mass per metre, which nobody types into, is a value like a result:
+// read by its text, described by its caption. The diameter box's caption is the bar class "AIII",
+// which alone would never tell a listener that the box is the diameter: `holds` says what the box
+// holds, in the program's words (the box's own placeholder), and leads its name.
 struct InputCaptions {
     std::string_view input;
     std::string_view caption;
     std::string_view unit;
     Reading reading = Reading::ByCaption;
+    std::string_view holds{};
 };
 
 std::span<const InputCaptions> InputCaptionList();
@@ -171,7 +174,12 @@ struct Captioned {
     Reading reading = Reading::ByCaption;
     // ByCaption: what a reader calls the control. Empty for one read by its text.
     std::string name;
-    // ByText: what a reader says after the control's own text. Empty for one named by its caption.
+    // ByText: the captions said before the value (its column heading and row caption, or its
+    // caption) and the unit said right after it, so that a number is heard before its unit.
+    std::string lead;
+    std::string unit;
+    // ByText: what a reader says after the control's own text, where the platform reads the text
+    // first and a description after it: the unit, then the lead ("кг, Арматура +1, Вес 1 прута").
     std::string description;
     // Every caption around it: first the one that labels it (an input's caption, a result's row),
     // then the others (a result's column heading, a unit).
@@ -190,8 +198,8 @@ std::string_view InputName(std::string_view input);
 
 // What a screen reader says of `control` showing `text` in one breath: the name it reads a value by
 // where the platform has no separate description to put the captions in, and what an announcement
-// says of it. A value (a result, the mass per metre) with its captions ("Арматура +1, Кол-во
-// армат., шт. 16", "Вес 1 п.м. 0.888"), an input by its name then its text. Throws
+// says of it. A value (a result, the mass per metre) between its captions and its unit ("Арматура
+// +1, Вес 1 прута 5.328 кг", "Вес 1 п.м. 0.888"), an input by its name then its text. Throws
 // std::out_of_range for a control that no caption says anything of.
 std::string Spoken(std::string_view control, std::string_view text);
 

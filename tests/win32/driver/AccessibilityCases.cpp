@@ -123,7 +123,8 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
     const std::wstring diameter = ReadWindow(program[form::kDiameterBoxName], Property::Value);
     Check(diameter == TextOf(program.ComboEdit()), "ComboBox1's value is its text", Shown(diameter));
     const std::wstring editLine = ReadWindow(program.ComboEdit(), Property::Name);
-    Check(editLine == Widen(form::InputName(form::kDiameterBoxName)), "ComboBox1's edit line is named by its caption",
+    const std::string diameterName(form::InputName(form::kDiameterBoxName));
+    Check(editLine == Widen(diameterName), "ComboBox1's edit line is named as the box is, \"" + diameterName + "\"",
           Shown(editLine));
 
     ClickAndType(program, "Edit1", L"6000");
