@@ -33,6 +33,8 @@ public:
     virtual void Fit() = 0;
 
 protected:
+    // Whether the user can select the text with the mouse and copy it (a result can; a caption not).
+    virtual bool selectable() const { return false; }
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -56,6 +56,7 @@ QPen ToQPen(const form::Pen& pen) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    SetWindowClass(staticMetaObject);
     const form::WindowSettings& window = form::Window();
     setObjectName(FormText(window.name));
     setWindowTitle(Application::kTitle);
@@ -213,7 +214,6 @@ void TForm1::findControls() {
 #undef REBARCALC_FIND
 }
 
-void TForm1::DescribeForScreenReaders() {
 void TForm1::placeValues() {
     for (const form::InputCaptions& input : form::InputCaptionList()) {
         if (input.reading != form::Reading::ByText) continue;
@@ -224,6 +224,7 @@ void TForm1::placeValues() {
     }
 }
 
+void TForm1::DescribeForScreenReaders() {
     for (const form::Captioned& captioned : form::CaptionedControls()) {
         auto* control = child<QWidget>(captioned.control);
         for (std::string_view caption : captioned.captions) RelateCaption(child<TStaticText>(caption), {control});
