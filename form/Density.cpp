@@ -37,6 +37,13 @@ Rect ControlRect(const Control& control, int textHeight, int ownHeight) {
     return rect;
 }
 
+Rect CaptionRect(const Rect& box, bool autoSize, int textWidth, int textHeight, bool rightToLeft) {
+    if (!autoSize) return box;
+    const int width = std::max(box.width, textWidth);
+    const int left = rightToLeft ? box.right() - width : box.left;
+    return {left, box.top, width, std::max(box.height, textHeight)};
+}
+
 int ScaledClientWidth(int textHeight) { return ScaledEdge(Window().clientWidth, textHeight); }
 
 int ScaledClientHeight(int textHeight) { return ScaledEdge(Window().clientHeight, textHeight); }

@@ -76,22 +76,36 @@ ResultPlace FitResult(const Control& label, std::string_view text, int textHeigh
     return {{roomLeft, designed.top, room, height}, Cut(text, room, rightToLeft, width)};
 }
 
-std::string FailureText(const std::exception& failure) { return WithFullStop(failure.what()); }
+ResultPlace FitResult(const View& view, int slot, std::string_view text) {
+    std::vector<Rect> obstacles;
+    for (const Control& control : Controls())
+        if (control.resultSlot == 0) obstacles.push_back(view.Box(control.name));
+    return FitResult(ResultLabel(slot), text, view.TextHeight(), view.RightToLeft(), obstacles,
+                     [&view](std::string_view shown) { return view.TextWidth(shown); });
+}
+
+Rect ValueRect(const Rect& box, const Rect& caption) {
+    Rect placed = box;
+    if (SharesRow(caption, box.top, box.bottom())) placed.left = std::max(box.left, caption.right() + kResultClearance);
+    return placed;
+}
 
 std::string ResultsAnnouncement(std::span<const std::string> results) {
     std::string spoken;
     for (int slot = 1; slot <= kResultSlots && std::size_t(slot) <= results.size(); ++slot) {
         if (!spoken.empty()) spoken += "; ";
-        spoken += ResultSpoken(slot, results[std::size_t(slot - 1)]);
+        spoken += Spoken(ResultLabelName(slot), results[std::size_t(slot - 1)]);
     }
     return spoken;
 }
 
 std::string MassPerMetreAnnouncement(std::string_view massPerMetre) {
-    return std::string(InputName(kMassPerMetreName)) + ' ' + std::string(massPerMetre);
+    return Spoken(kMassPerMetreName, massPerMetre);
 }
 
-Presenter::Presenter(View& view) : m_view(view), m_calculation(std::make_unique<Calculation>()) {}
+Presenter::Presenter(View& view) : m_view(view), m_calculation(std::make_unique<Calculation>()) {
+    for (int slot = 1; slot <= kResultSlots; ++slot) m_results.at(std::size_t(slot - 1)) = ResultLabel(slot).text;
+}
 
 Presenter::~Presenter() = default;
 
@@ -110,16 +124,15 @@ void Presenter::ComboBox1Change() {
 }
 
 void Presenter::Button1Click() {
-    std::array<std::string, kResultSlots> results;
-    for (int slot = 1; slot <= kResultSlots; ++slot) results[std::size_t(slot - 1)] = m_view.Text(ResultLabelName(slot));
     // Each slot is shown the moment it is formed, so a failure later on leaves the earlier ones shown.
     m_calculation->state.Calculate(m_view.Text("Edit1"), m_view.Text("Edit2"), m_view.Text("Edit3"),
-                                   [this, &results](int slot, const std::string& text) {
-                                       results.at(std::size_t(slot - 1)) = text;
+                                   [this](int slot, const std::string& text) {
+                                       m_results.at(std::size_t(slot - 1)) = text;
                                        m_view.SetText(ResultLabelName(slot), text);
                                        FitResult(slot);
                                    });
-    m_view.Announce(ResultsAnnouncement(results));
+    // Only a calculation that formed every slot gets here.
+    m_view.Announce(ResultsAnnouncement(m_results));
 }
 
 void Presenter::Button2Click() { m_view.ShowMessage(kAboutText); }
@@ -129,14 +142,8 @@ void Presenter::FitResults() {
 }
 
 void Presenter::FitResult(int slot) {
-    // Results are painted beneath every other control, so each of those may hide one.
-    std::vector<Rect> obstacles;
-    for (const Control& control : Controls())
-        if (control.resultSlot == 0) obstacles.push_back(m_view.Box(control.name));
-    const Control& label = ResultLabel(slot);
-    const ResultPlace place = form::FitResult(label, m_view.Text(label.name), m_view.TextHeight(), m_view.RightToLeft(),
-                                              obstacles, [this](std::string_view text) { return m_view.TextWidth(text); });
-    m_view.PlaceResult(label.name, place.box, place.shown);
+    const ResultPlace place = form::FitResult(m_view, slot, m_results.at(std::size_t(slot - 1)));
+    m_view.PlaceResult(ResultLabelName(slot), place.box, place.shown);
 }
 
 }  // namespace form

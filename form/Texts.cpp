@@ -8,9 +8,8 @@ namespace form {
 
 namespace {
 
-// Both rules work on code units alike: the last unit of a multi-unit character (UTF-8's last byte,
-// UTF-16's low surrogate) is beyond "." exactly when its code point is, and the clipboard text only
-// joins its parts.
+// Both rules work on code units alike: the last byte of a multi-byte UTF-8 character is beyond "."
+// exactly when its code point is, and the clipboard text (in UTF-8 and UTF-16) only joins its parts.
 template <typename Char>
 std::basic_string<Char> FullStopAdded(std::basic_string_view<Char> message) {
     std::basic_string<Char> shown(message);
@@ -40,7 +39,8 @@ std::basic_string<Char> Framed(std::basic_string_view<Char> caption, std::basic_
 }  // namespace
 
 std::string WithFullStop(std::string_view message) { return FullStopAdded(message); }
-std::u16string WithFullStop(std::u16string_view message) { return FullStopAdded(message); }
+
+std::string FailureText(const std::exception& failure) { return WithFullStop(failure.what()); }
 
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button) {
     return Framed(caption, text, button);

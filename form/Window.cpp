@@ -1,6 +1,7 @@
 #include "form/Window.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <tuple>
 
@@ -133,8 +134,8 @@ constexpr std::array<InputCaptions, 5> kInputCaptions{{
     {"Edit1", "StaticText2", "StaticText17"},
     {"Edit2", "StaticText3", "StaticText18"},
     {"Edit3", "StaticText4", "StaticText19"},
-    {kDiameterBoxName, "StaticText20", ""},
-    {kMassPerMetreName, "StaticText22", ""},
+    {kDiameterBoxName, "StaticText20", "", Reading::ByCaption, kDiameterPlaceholder},
+    {kMassPerMetreName, "StaticText22", "", Reading::ByText},
 }};
 
 // Columns: StaticText9 "Арматура +1", StaticText10 "Арматура -1", StaticText23 "Арматура".
@@ -170,30 +171,87 @@ std::string_view ResultLabelName(int slot) {
 
 std::span<const std::string_view> TabOrder() { return kTabOrder; }
 
+std::string_view FirstFocus() { return kTabOrder.front(); }
+
 std::span<const InputCaptions> InputCaptionList() { return kInputCaptions; }
 
 std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 
-std::string_view InputName(std::string_view input) {
-    const auto found = std::find_if(kInputCaptions.begin(), kInputCaptions.end(),
-                                    [&](const InputCaptions& captions) { return captions.input == input; });
-    if (found == kInputCaptions.end()) throw std::out_of_range("no such input");
-    return FindControl(found->caption)->text;
-}
+namespace {
 
-std::string ResultDescription(int slot) {
-    const ResultCaptions& captions = kResultCaptions.at(std::size_t(slot - 1));
-    std::string description;
-    for (std::string_view name : {captions.column, captions.row, captions.unit}) {
+// The texts of the captions named, those that exist, joined by ", ".
+std::string CaptionTexts(std::initializer_list<std::string_view> captions) {
+    std::string joined;
+    for (std::string_view name : captions) {
         if (name.empty()) continue;
-        if (!description.empty()) description += ", ";
-        description += FindControl(name)->text;
+        if (!joined.empty()) joined += ", ";
+        joined += FindControl(name)->text;
     }
-    return description;
+    return joined;
 }
 
-std::string ResultSpoken(int slot, std::string_view text) {
-    return ResultDescription(slot) + ' ' + std::string(text);
+std::vector<Captioned> MakeCaptioned() {
+    std::vector<Captioned> captioned;
+    const auto captions = [](std::initializer_list<std::string_view> names) {
+        std::vector<std::string_view> kept;
+        for (std::string_view name : names)
+            if (!name.empty()) kept.push_back(name);
+        return kept;
+    };
+    for (const InputCaptions& input : kInputCaptions) {
+        Captioned& entry = captioned.emplace_back();
+        entry.control = input.input;
+        entry.reading = input.reading;
+        entry.captions = captions({input.caption, input.unit});
+        if (input.reading == Reading::ByCaption) {
+            const std::string caption(FindControl(input.caption)->text);
+            entry.name = input.holds.empty() ? caption : std::string(input.holds) + ' ' + caption;
+        } else {
+            entry.lead = CaptionTexts({input.caption});
+            entry.unit = CaptionTexts({input.unit});
+        }
+    }
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& result = kResultCaptions.at(std::size_t(slot - 1));
+        Captioned& entry = captioned.emplace_back();
+        entry.control = ResultLabelName(slot);
+        entry.reading = Reading::ByText;
+        entry.lead = CaptionTexts({result.column, result.row});
+        entry.unit = CaptionTexts({result.unit});
+        entry.captions = captions({result.row, result.column, result.unit});
+    }
+    for (Captioned& entry : captioned)
+        if (entry.reading == Reading::ByText)
+            entry.description = entry.unit.empty() ? entry.lead : entry.unit + ", " + entry.lead;
+    return captioned;
+}
+
+}  // namespace
+
+std::span<const Captioned> CaptionedControls() {
+    static const std::vector<Captioned> captioned = MakeCaptioned();
+    return captioned;
+}
+
+const Captioned* FindCaptioned(std::string_view control) {
+    const auto all = CaptionedControls();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const Captioned& entry) { return entry.control == control; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+std::string_view InputName(std::string_view input) {
+    const Captioned* found = FindCaptioned(input);
+    if (!found || found->reading != Reading::ByCaption) throw std::out_of_range("no input named by its caption");
+    return found->name;
+}
+
+std::string Spoken(std::string_view control, std::string_view text) {
+    const Captioned* found = FindCaptioned(control);
+    if (!found) throw std::out_of_range("no captioned control");
+    if (found->reading == Reading::ByCaption) return found->name + ' ' + std::string(text);
+    std::string spoken = found->lead + ' ' + std::string(text);
+    if (!found->unit.empty()) spoken += ' ' + found->unit;
+    return spoken;
 }
 
 std::span<const std::string_view> DiameterRows() {

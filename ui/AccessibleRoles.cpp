@@ -17,7 +17,6 @@
 
 #include "TCustomLabel.h"
 #include "TShape.h"
-#include "Unit1.h"
 
 // Exported by QtDBus for its own tools, though not declared in its public headers: `hook` sees every
 // method call the program receives, on the main thread, before the call is handled.
@@ -317,6 +316,9 @@ private:
     }
 };
 
+// The program's window class, as the window itself names it (SetWindowClass).
+const QMetaObject* g_windowClass = nullptr;
+
 // Whether Qt is asking about exactly the class `meta` describes. Matching by meta-object rather than
 // by a spelled-out name makes a renamed class fail to compile instead of silently losing its role.
 bool IsClass(const QString& className, const QMetaObject& meta) {
@@ -330,7 +332,7 @@ bool IsClass(const QString& className, const QMetaObject& meta) {
 QAccessibleInterface* Role(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
-    if (IsClass(className, TForm1::staticMetaObject)) return new AccessibleWindow(widget);
+    if (g_windowClass && IsClass(className, *g_windowClass)) return new AccessibleWindow(widget);
     if (IsClass(className, TCustomLabel::staticMetaObject))
         return new AccessibleCaption(static_cast<QLabel*>(widget));
     // Every line edit, the diameter box's included: Qt's own interface can freeze the program.
@@ -459,6 +461,8 @@ void AnnounceThroughFocus(const QString& text) {
           << QVariantMap();
     bus.send(event);
 }
+
+void SetWindowClass(const QMetaObject& windowClass) { g_windowClass = &windowClass; }
 
 void InstallAccessibleRoles() {
     QAccessible::installFactory(Role);

@@ -15,7 +15,6 @@
 #include "MessageDialog.h"
 #include "TitleBar.h"
 
-#include "calc/failures.h"
 #include "calc/decimal_separator.h"
 #include "form/Texts.h"
 
@@ -95,10 +94,6 @@ void ReadDecimalSeparator() {
     calc::SetDecimalSeparator(form::DecimalSeparatorFrom(QLocale::system().decimalPoint().toStdU16String()));
 }
 
-QString WithFullStop(const QString& text) {
-    return QString::fromStdU16String(form::WithFullStop(text.toStdU16String()));
-}
-
 void ReportFailure(const std::exception& failure) {
     // A grab or an open popup would keep swallowing the mouse behind the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -107,12 +102,8 @@ void ReportFailure(const std::exception& failure) {
     // more than one (the diameter list, or a text box's context menu), so eight is ample.
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
 
-    const auto* calcFailure = dynamic_cast<const calc::Exception*>(&failure);
-    const QString text = calcFailure ? QString::fromStdString(calcFailure->Message())
-                                     : QString::fromUtf8(failure.what());
-
     QPointer<QWidget> active = QApplication::activeWindow();
-    ShowFailureBox(WithFullStop(text));
+    ShowFailureBox(FormText(form::FailureText(failure)));
     if (active) active->activateWindow();
 }
 

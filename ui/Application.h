@@ -23,12 +23,8 @@ void Initialize(QApplication& app);
 // pair counting as one), or "." when the locale gives none or it starts with a lone surrogate.
 void ReadDecimalSeparator();
 
-// A message as the failure box shows it: a text that does not already end in "." or a character
-// below it (")" or a space, say) gains a full stop.
-QString WithFullStop(const QString& text);
-
-// Releases any mouse grab, shows the failure in a modal critical box and returns when the user
-// dismisses it, so the event loop goes on.
+// Releases any mouse grab, shows the failure's text as form words it (form::FailureText) in a modal
+// critical box and returns when the user dismisses it, so the event loop goes on.
 void ReportFailure(const std::exception& failure);
 
 }  // namespace Application

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Application.h"
 #include "DialogText.h"
 #include "FormText.h"
 #include "Guard.h"
@@ -75,7 +74,7 @@ class FailureBox : public QMessageBox {
 public:
     FailureBox(const QString& text, QScreen* screen) : m_text(text) {
         setIcon(QMessageBox::Critical);
-        setWindowTitle(Application::kTitle);
+        setWindowTitle(FormText(form::kTitle));
         setStandardButtons(QMessageBox::Ok);
         button(QMessageBox::Ok)->setText(kOk);
         setTextFormat(Qt::PlainText);
@@ -115,7 +114,7 @@ private:
 }  // namespace
 
 MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(parent), m_text(text) {
-    setWindowTitle(Application::kTitle);
+    setWindowTitle(FormText(form::kTitle));
     setObjectName(QStringLiteral("MessageDialog"));
     setLayoutDirection(Qt::LeftToRight);
     setFont(QApplication::font("QMessageBox"));

@@ -10,7 +10,6 @@
 
 #include "Guard.h"
 #include "ReadingOrder.h"
-#include "TLabel.h"
 
 TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -48,13 +47,6 @@ void TCustomLabel::setText(const QString& text) {
     Fit();
 }
 
-void TCustomLabel::Resize(int width, int height) {
-    QRect box = m_designed;
-    box.setSize(QSize(width, height));
-    if (layoutDirection() == Qt::RightToLeft) box.moveRight(m_designed.right());
-    if (box != geometry()) setGeometry(box);
-}
-
 void TCustomLabel::changeEvent(QEvent* event) {
     RunGuarded([this, event] {
         QLabel::changeEvent(event);
@@ -66,8 +58,8 @@ void TCustomLabel::changeEvent(QEvent* event) {
 bool TCustomLabel::event(QEvent* event) {
     bool handled = false;
     RunGuarded([this, event, &handled] {
-        // Only now is the label's own class known; the constructor sees a TCustomLabel.
-        if (event->type() == QEvent::Polish && metaObject()->inherits(&TLabel::staticMetaObject))
+        // Only now does the label answer as its own class; the constructor sees a TCustomLabel.
+        if (event->type() == QEvent::Polish && selectable())
             setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // A label that paints its own text knows nothing of a selection; while there is one, Qt's
         // label paints the text with it. Only the label with the focus keeps a selection.

@@ -33,9 +33,8 @@ public:
     virtual void Fit() = 0;
 
 protected:
-    // Sets the box to `width` x `height`, growing from the designed box's left edge, or its right
-    // edge under right-to-left reading.
-    void Resize(int width, int height);
+    // Whether the user can select the text with the mouse and copy it (a result can; a caption not).
+    virtual bool selectable() const { return false; }
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -29,6 +29,7 @@ public:
     void Fit() override {}
 
 protected:
+    bool selectable() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
 
 private:

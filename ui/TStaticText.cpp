@@ -1,5 +1,7 @@
 #include "TStaticText.h"
 
+#include "form/Density.h"
+
 TStaticText::TStaticText(QWidget* parent) : TCustomLabel(parent) {}
 
 void TStaticText::setSingleBorder(bool single) {
@@ -8,7 +10,12 @@ void TStaticText::setSingleBorder(bool single) {
 }
 
 void TStaticText::Fit() {
-    if (!autoSize() || DesignedGeometry().isNull()) return;
+    const QRect designed = DesignedGeometry();
+    if (designed.isNull()) return;
     const QSize needed = sizeHint();
-    Resize(qMax(DesignedGeometry().width(), needed.width()), qMax(DesignedGeometry().height(), needed.height()));
+    const form::Rect box = form::CaptionRect({designed.x(), designed.y(), designed.width(), designed.height()},
+                                             autoSize(), needed.width(), needed.height(),
+                                             layoutDirection() == Qt::RightToLeft);
+    const QRect fitted(box.left, box.top, box.width, box.height);
+    if (fitted != geometry()) setGeometry(fitted);
 }

@@ -2,9 +2,9 @@
 
 #include "TCustomLabel.h"
 
-// A static text with a window of its own, lying above the painted labels. Self-sizing keeps the
-// designed box and only widens it (or lets it grow downwards) when the running font needs more
-// room, so a caption is never cut. A single border is a thin plain line.
+// A static text with a window of its own, lying above the painted labels. It sizes itself as form's
+// CaptionRect says, from the room its text needs in the running font. A single border is a thin
+// plain line.
 class TStaticText : public TCustomLabel {
     Q_OBJECT
 

@@ -56,6 +56,7 @@ QPen ToQPen(const form::Pen& pen) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    SetWindowClass(staticMetaObject);
     const form::WindowSettings& window = form::Window();
     setObjectName(FormText(window.name));
     setWindowTitle(Application::kTitle);
@@ -71,9 +72,7 @@ TForm1::TForm1(QWidget* parent)
     // Creation order is stacking order: painted results lie beneath every later control.
     for (const form::Control& control : form::Controls()) make(control);
     findControls();
-    // The mass per metre is a value: where a wide font stretches its caption over the box, the
-    // caption's end is hidden, never the number's start.
-    StaticText21->raise();
+    placeValues();
     DescribeForScreenReaders();
 
     // What hides a result is known only now that every control is in place.
@@ -86,7 +85,8 @@ TForm1::TForm1(QWidget* parent)
     // The window encloses its controls, which reach exactly to the designed client edges.
     setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
     placeOnScreen();
-    child<QWidget>(tabOrder.front())->setFocus(Qt::OtherFocusReason);
+    // The text box selects its whole text on this first arrival (TEdit::focusInEvent).
+    child<QWidget>(form::FirstFocus())->setFocus(Qt::OtherFocusReason);
 
     connectHandlers();
 }
@@ -214,34 +214,32 @@ void TForm1::findControls() {
 #undef REBARCALC_FIND
 }
 
-void TForm1::DescribeForScreenReaders() {
-    // Each input is announced by the caption beside it and related to the unit beside it; the mass
-    // per metre, which is read by its own text, is described by its caption instead.
+void TForm1::placeValues() {
     for (const form::InputCaptions& input : form::InputCaptionList()) {
-        auto* box = child<QWidget>(input.input);
-        auto* caption = child<TStaticText>(input.caption);
-        caption->setBuddy(box);
-        if (!input.unit.empty()) RelateCaption(child<TStaticText>(input.unit), {box});
-        const QString name = FormText(form::InputName(input.input));
-        if (box == StaticText21) {
-            StaticText21->setAccessibleDescription(name);
-            RelateCaption(caption, {box});
+        if (input.reading != form::Reading::ByText) continue;
+        const QRect caption = child<QWidget>(input.caption)->geometry();
+        const form::Rect laidOut = form::ScaledRect(form::FindControl(input.input)->rect, m_textHeight);
+        const form::Rect placed = form::ValueRect(laidOut, {caption.x(), caption.y(), caption.width(), caption.height()});
+        child<TStaticText>(input.input)->setDesignedGeometry(ToQRect(placed));
+    }
+}
+
+void TForm1::DescribeForScreenReaders() {
+    for (const form::Captioned& captioned : form::CaptionedControls()) {
+        auto* control = child<QWidget>(captioned.control);
+        for (std::string_view caption : captioned.captions) RelateCaption(child<TStaticText>(caption), {control});
+        if (captioned.reading == form::Reading::ByText) {
+            control->setAccessibleDescription(FormText(captioned.description));
             continue;
         }
-        box->setAccessibleName(name);
+        // The caption that names an input is its label, Qt's buddy (a value's row caption may
+        // stand beside more than one, and a label has one buddy).
+        child<TStaticText>(captioned.captions.front())->setBuddy(control);
+        const QString name = FormText(captioned.name);
+        control->setAccessibleName(name);
         // Qt names an editable box after its text; its edit line is where the caret is announced.
-        if (box == ComboBox1) ComboBox1->lineEdit()->setAccessibleName(name);
-    }
-
-    // A result is read out by its own text; its description says which column and row it is in,
-    // from the captions a sighted user reads around it. Every caption is related to what it labels,
-    // so that none is left over for a reader to take as the window's own description.
-    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-        TLabel* label = m_results.at(std::size_t(slot - 1));
-        const form::ResultCaptions& result = form::ResultCaptionList()[std::size_t(slot - 1)];
-        for (std::string_view caption : {result.column, result.row, result.unit})
-            if (!caption.empty()) RelateCaption(child<TStaticText>(caption), {label});
-        label->setAccessibleDescription(FormText(form::ResultDescription(slot)));
+        if (auto* comboBox = qobject_cast<QComboBox*>(control); comboBox && comboBox->lineEdit())
+            comboBox->lineEdit()->setAccessibleName(name);
     }
 }
 
@@ -297,7 +295,9 @@ void TForm1::changeEvent(QEvent* event) {
         // The controls have followed the change by now (Qt tells children first); the results can
         // only be fitted around them, and not before the controls exist (the font is set first).
         const bool refit = event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange;
-        if (refit && m_results.front()) m_presenter.FitResults();
+        if (!refit || !m_results.front()) return;
+        placeValues();
+        m_presenter.FitResults();
     });
 }
 
@@ -308,8 +308,6 @@ std::string TForm1::Text(std::string_view control) const {
         text = edit->text();
     else if (const auto* comboBox = qobject_cast<const QComboBox*>(widget))
         text = comboBox->currentText();
-    else if (const auto* label = qobject_cast<const QLabel*>(widget))
-        text = label->text();
     return text.toStdString();
 }
 

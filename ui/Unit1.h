@@ -96,6 +96,8 @@ private:
     void make(const form::Control& control);
     // Points each member at the control of its name.
     void findControls();
+    // Puts each value with a box of its own clear of its caption, fitted to its text by now.
+    void placeValues();
     void DescribeForScreenReaders();
     void connectHandlers();
     // The control of that name; every name the description gives exists once the window is built.
@@ -103,7 +105,16 @@ private:
     Control* child(std::string_view name) const;
 
     // form::View, on Qt's widgets.
-    FORM_VIEW_OVERRIDES
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    int DiameterRow() const override;
+    form::Rect Box(std::string_view control) const override;
+    int TextWidth(std::string_view text) const override;
+    int TextHeight() const override;
+    bool RightToLeft() const override;
+    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
+    void Announce(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
 
     form::Presenter m_presenter{*this};
     int m_textHeight = 0;

@@ -4,7 +4,6 @@
 
 #include "MessageDialog.h"
 #include "WideText.h"
-#include "form/Presenter.h"
 #include "form/Texts.h"
 
 namespace Application {

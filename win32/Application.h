@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
-#include <concepts>
 #include <exception>
 #include <string>
 
+#include "Guard.h"
 #include "WideText.h"
 #include "form/Texts.h"
 
 // The program's own frame around USER32: the one place where a failure that escaped a handler is
-// shown, and the one guard that keeps a C++ exception from unwinding through Windows' frames
-// (which call our window procedures and know nothing of C++ exceptions).
+// shown, and the one guard (Guard.h) that keeps a C++ exception from unwinding through Windows'
+// frames (which call our window procedures and know nothing of C++ exceptions).
 namespace Application {
 
 // The caption of the main window, of every failure box and of the message dialog.
@@ -27,15 +27,3 @@ void ReportFailure(const std::exception& failure);
 void ReadDecimalSeparator();
 
 }  // namespace Application
-
-// Runs a window procedure's body; a failure is reported here, where Windows called us. Every
-// window procedure of the program runs inside one, and nothing else catches.
-template <std::invocable Body>
-LRESULT RunGuarded(Body&& body, LRESULT onFailure = 0) {
-    try {
-        return body();
-    } catch (const std::exception& failure) {
-        Application::ReportFailure(failure);
-    }
-    return onFailure;
-}

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Application.h"
 #include "Dpi.h"
+#include "Guard.h"
 #include "WideText.h"
 #include "form/Texts.h"
 #include "resource.h"
@@ -169,7 +169,7 @@ void Arrange(HWND dialog, Dialog& state) {
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     SetWindowTextW(ok, Widen(form::kOk).c_str());
-    SetWindowTextW(dialog, Application::kTitle.c_str());
+    SetWindowTextW(dialog, Widen(form::kTitle).c_str());
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -37,7 +37,8 @@ bool ReadsRightToLeft() {
 // name an edit box or a combo box after the static text just before it in that order, and read
 // the window in it; so each input comes between its caption and its unit, in the focus order
 // (which the z-order also sets for Tab), and each result between the captions that say what it is
-// (column and row) and its unit. Nothing overlaps, so the order changes nothing that is drawn.
+// (column and row) and its unit. Nothing overlaps (a caption sizes itself to its text, and form keeps
+// each value and result clear of it), so the order changes nothing that is drawn.
 std::vector<std::size_t> CreationOrder() {
     const auto controls = form::Controls();
     std::vector<std::size_t> order;
@@ -237,7 +238,6 @@ void TForm1::CreateControls() {
         if (control.name == "Button1") Button1 = child;
         if (control.name == "Button2") Button2 = child;
         if (control.name == form::kDiameterBoxName) ComboBox1 = child;
-        if (control.name == form::kMassPerMetreName) StaticText21 = child;
     }
 
     for (const HWND edit : {Edit1, Edit2, Edit3}) {
@@ -265,26 +265,26 @@ void TForm1::CreateControls() {
 Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
     Accessible::Texts texts;
     texts.description = ::Announce::DescriptionOf(control);
-    // The diameter box is named by its caption, not by its text, and so is its edit line, which
-    // holds the focus while the box has it.
-    if (control == ComboBox1 || GetParent(control) == ComboBox1) {
-        texts.name = Widen(form::InputName(form::kDiameterBoxName));
-        // Wine's own object for a combo box has no value; Windows' gives this same text.
-        texts.value = WindowText(ComboBox1);
-    } else if (control == StaticText21) {
-        texts.name = Widen(form::InputName(form::kMassPerMetreName));
-        texts.value = WindowText(control);
-    } else if (const auto found = std::find(m_controls.begin(), m_controls.end(), control); found != m_controls.end()) {
-        const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
-        if (designed.kind == form::ControlKind::Edit) {
-            // Windows knows nothing of the program's own text box: it is told what the box is.
-            texts.name = Widen(form::InputName(designed.name));
-            texts.value = WindowText(control);
-            texts.role = ROLE_SYSTEM_TEXT;
-        } else if (designed.resultSlot > 0) {
-            texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
-        }
+    // The diameter box's edit line holds the focus while the box has it, and is read as the box.
+    const HWND subject = ComboBox1 && GetParent(control) == ComboBox1 ? ComboBox1 : control;
+    const auto found = std::find(m_controls.begin(), m_controls.end(), subject);
+    if (found == m_controls.end()) return texts;
+    const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
+    const form::Captioned* captioned = form::FindCaptioned(designed.name);
+    if (!captioned) return texts;
+    const std::wstring text = WindowText(subject);
+    if (captioned->reading == form::Reading::ByCaption) {
+        // Named by its caption, not by its text. Wine's own object for a combo box has no value;
+        // Windows' gives this same text.
+        texts.name = Widen(captioned->name);
+        texts.value = text;
+    } else {
+        // Active Accessibility's description carries the announcements, so a value's captions go
+        // into its name, around its text.
+        texts.name = Widen(form::Spoken(designed.name, Narrow(text)));
     }
+    // Windows knows nothing of the program's own text box: it is told what the box is.
+    if (designed.kind == form::ControlKind::Edit) texts.role = ROLE_SYSTEM_TEXT;
     return texts;
 }
 
@@ -341,6 +341,14 @@ void TForm1::Layout(UINT dpi) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind == form::ControlKind::StaticText) FitStatic(i);
     }
+    // A value with a box of its own keeps clear of its caption, fitted to its text by now.
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        if (input.reading != form::Reading::ByText) continue;
+        const std::size_t value = IndexOf(input.input);
+        m_boxes[value] = ToRect(form::ValueRect(Box(input.input), Box(input.caption)));
+        const RECT& box = m_boxes[value];
+        SetWindowPos(m_controls[value], nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     m_presenter.FitResults();
     if (previous) DeleteObject(previous);
 
@@ -367,15 +375,10 @@ void TForm1::Place(POINT topLeft) {
 
 void TForm1::FitStatic(std::size_t index) {
     const form::Control& control = form::Controls()[index];
-    RECT box = m_boxes[index];
-    if (control.autoSize) {
-        const int width = std::max(Width(box), MeasuredWidth(WindowText(m_controls[index])));
-        if (m_rightToLeft)
-            box.left = box.right - width;
-        else
-            box.right = box.left + width;
-        box.bottom = box.top + std::max(Height(box), m_textHeight);
-    }
+    const RECT& laidOut = m_boxes[index];
+    const int width = control.autoSize ? MeasuredWidth(WindowText(m_controls[index])) : 0;
+    const RECT box = ToRect(form::CaptionRect({laidOut.left, laidOut.top, Width(laidOut), Height(laidOut)},
+                                              control.autoSize, width, m_textHeight, m_rightToLeft));
     m_boxes[index] = box;
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -413,8 +416,8 @@ void TForm1::Activate(bool active) {
         if (focus && IsChild(m_window, focus)) m_lastFocus = focus;
         return;
     }
-    // The first activation puts the focus into Edit1 with its whole text selected; later ones
-    // give it back where the user left it. A control that already holds the focus keeps it: a
+    // The first activation puts the focus into the box form names, with its whole text selected;
+    // later ones give it back where the user left it. A control that already holds the focus keeps it: a
     // click may have put it there before the activation arrived (Wine reports activation as the
     // X server does, which can be after the click), and moving it then would undo the click.
     const HWND focus = GetFocus();
@@ -422,8 +425,9 @@ void TForm1::Activate(bool active) {
     if (m_lastFocus && IsWindow(m_lastFocus)) {
         SetFocus(m_lastFocus);
     } else {
-        SetFocus(Edit1);
-        SendMessageW(Edit1, EM_SETSEL, 0, -1);
+        const HWND first = m_controls[IndexOf(form::FirstFocus())];
+        SetFocus(first);
+        SendMessageW(first, EM_SETSEL, 0, -1);
     }
 }
 

@@ -32,7 +32,6 @@ public:
     HWND Button1 = nullptr;
     HWND Button2 = nullptr;
     HWND ComboBox1 = nullptr;
-    HWND StaticText21 = nullptr;
 
 private:
     explicit TForm1(HINSTANCE instance) : m_instance(instance) {}
@@ -63,7 +62,16 @@ private:
     Accessible::Texts AccessibleTexts(HWND control) const;
 
     // form::View, on Windows' controls.
-    FORM_VIEW_OVERRIDES
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    int DiameterRow() const override;
+    form::Rect Box(std::string_view control) const override;
+    int TextWidth(std::string_view text) const override;
+    int TextHeight() const override;
+    bool RightToLeft() const override;
+    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
+    void Announce(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
 
     HINSTANCE m_instance;
     HWND m_window = nullptr;

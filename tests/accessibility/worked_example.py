@@ -44,15 +44,19 @@ def top_left(name):
     return tuple(CONTROLS[name]["rect"][:2])
 
 
+def input_entry(name):
+    return next(entry for entry in WINDOW["inputCaptions"] if entry["input"] == name)
+
+
 def caption_of(name):
-    return next(entry["caption"] for entry in WINDOW["inputCaptions"] if entry["input"] == name)
+    return input_entry(name)["caption"]
 
 
 # name, designed top-left, text after the worked example, description from its captions
 RESULTS = [(result["label"], top_left(result["label"]), text, result["description"])
            for result, text in zip(WINDOW["results"], WORKED["results"])]
 MASS_PER_METRE = (WINDOW["massPerMetre"], top_left(WINDOW["massPerMetre"]), WORKED["massPerMetre"],
-                  CONTROLS[caption_of(WINDOW["massPerMetre"])]["text"])
+                  input_entry(WINDOW["massPerMetre"])["description"])
 
 # caption name, its designed top-left, its text, and the control it labels
 CAPTIONS = [(caption_of(name), top_left(caption_of(name)), CONTROLS[caption_of(name)]["text"], name)
@@ -366,16 +370,21 @@ def main():
     window = Window(window_node)
     edits = {}
     for name in ("Edit1", "Edit2", "Edit3"):
-        caption = CONTROLS[caption_of(name)]["text"]
-        edits[name] = window.named(caption, pyatspi.ROLE_TEXT) or window.at(top_left(name), {pyatspi.ROLE_TEXT})
+        spoken = input_entry(name)["name"]
+        edits[name] = window.named(spoken, pyatspi.ROLE_TEXT)
         if edits[name] is None:
-            abort("text box %s (%s) found" % (name, caption))
+            abort("text box %s named %r found" % (name, spoken))
     diameter_box = WINDOW["diameterBox"]
-    combo = (window.named(CONTROLS[caption_of(diameter_box)]["text"], pyatspi.ROLE_COMBO_BOX)
-             or window.at(top_left(diameter_box), {pyatspi.ROLE_COMBO_BOX}))
+    diameter_name = input_entry(diameter_box)["name"]
+    # On Linux Qt names a combo box by its text, and readers take its label from the caption related
+    # to it; the edit line, where the caret is and the focus goes, carries the box's name.
+    combo = window.at(top_left(diameter_box), {pyatspi.ROLE_COMBO_BOX})
     button = window.named(CONTROLS["Button1"]["text"], pyatspi.ROLE_PUSH_BUTTON)
     if combo is None:
-        abort("diameter box (AIII) found")
+        abort("diameter box found at its designed place")
+    check(window.named(diameter_name, pyatspi.ROLE_TEXT) is not None,
+          "the diameter box's edit line is named %r" % diameter_name,
+          "; ".join(describe(n) for n in window.nodes if n.getRole() == pyatspi.ROLE_TEXT))
     if button is None:
         abort("button «Посчитать» found")
     mass = window.at(MASS_PER_METRE[1], TEXT_ROLES | {pyatspi.ROLE_FILLER})

@@ -57,6 +57,28 @@ TEST(ControlRect, TextBoxesAndTheDiameterBoxKeepTheirOwnHeight) {
     EXPECT_EQ(ControlRect(*FindControl("Label1"), 13, 27), (Rect{296, 80, 6, 13}));
 }
 
+// StaticText2 «Длина арматуры» at 16, 16, 90 x 17.
+TEST(CaptionRect, GrowsToItsTextFromTheEdgeItReadsFromAndNeverShrinks) {
+    struct Case {
+        const char* what;
+        bool autoSize;
+        int textWidth;
+        int textHeight;
+        bool rightToLeft;
+        Rect box;
+    };
+    for (const Case& c : {
+             Case{"a text that fits keeps the box", true, 60, 13, false, {16, 16, 90, 17}},
+             Case{"a wider text widens it rightwards", true, 97, 13, false, {16, 16, 97, 17}},
+             Case{"leftwards when reading right to left", true, 97, 13, true, {9, 16, 97, 17}},
+             Case{"a taller text lowers its bottom only", true, 60, 20, true, {16, 16, 90, 20}},
+             Case{"both at once", true, 100, 21, false, {16, 16, 100, 21}},
+             Case{"with autoSize off it keeps its box", false, 200, 30, false, {16, 16, 90, 17}},
+             Case{"an empty text keeps the box", true, 0, 0, false, {16, 16, 90, 17}},
+         })
+        EXPECT_EQ(CaptionRect({16, 16, 90, 17}, c.autoSize, c.textWidth, c.textHeight, c.rightToLeft), c.box) << c.what;
+}
+
 TEST(ScaledClient, IsStillExactlyReachedByTheControlsAtEveryTextHeight) {
     for (int textHeight = 6; textHeight <= 60; ++textHeight) {
         int right = 0;

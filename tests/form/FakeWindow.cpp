@@ -87,6 +87,7 @@ void FakeWindow::EndOfDiameter() {
 }
 
 std::string FakeWindow::Text(std::string_view control) const {
+    asked.emplace_back(control);
     if (control == form::kDiameterBoxName) return form::ToUtf8(diameter.text);
     return texts.at(std::string(control));
 }

@@ -56,6 +56,8 @@ public:
     std::vector<std::string> announcements;
     std::vector<std::string> messages;
     std::vector<std::string> failures;
+    // Every control whose text the presenter asked for, in order.
+    mutable std::vector<std::string> asked;
     form::Presenter presenter{*this};
 
 private:

@@ -25,11 +25,9 @@ TEST_P(FitTest, PlacesTheResultInTheFreePartOfItsRow) {
     const FitCase& c = GetParam();
     FakeWindow window;
     window.rightToLeft = c.rightToLeft;
-    window.SetText(c.label, c.text);
-    window.presenter.FitResults();
-    EXPECT_EQ(window.Box(c.label), c.box);
-    EXPECT_EQ(window.shown.at(c.label), c.shown);
-    EXPECT_EQ(window.Text(c.label), c.text) << "the label's own text stays whole";
+    const form::ResultPlace place = form::FitResult(window, form::FindControl(c.label)->resultSlot, c.text);
+    EXPECT_EQ(place.box, c.box);
+    EXPECT_EQ(place.shown, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,15 +55,39 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A masonry run of 13 spacings: "13" bars in slot 1 and "12" in slot 5.
+void CalculateThirteenSpacings(FakeWindow& window) {
+    window.Click("Edit1"), window.Type("Edit1", "6000");
+    window.Click("Edit2"), window.Type("Edit2", "2600");
+    window.Click("Edit3"), window.Type("Edit3", "200");
+    window.Pick(3);
+    window.Press("Button1");
+    ASSERT_TRUE(window.failures.empty());
+    ASSERT_EQ(window.texts.at("Label5"), "12");
+}
+
 TEST(Presenter, TurningTheReadingOrderRefitsEveryResult) {
     FakeWindow window;
-    window.SetText("Label5", "12");
-    window.presenter.FitResults();
+    EXPECT_EQ(window.Box("Label2").right(), 302) << "the designed \"0\"";
+    CalculateThirteenSpacings(window);
     EXPECT_EQ(window.Box("Label5").left, 488);
     window.rightToLeft = true;
     window.presenter.FitResults();
     EXPECT_EQ(window.Box("Label5").left, 482);
-    EXPECT_EQ(window.Box("Label1").right(), 302) << "a one-digit result keeps its designed right edge";
+    EXPECT_EQ(window.shown.at("Label5"), "12");
+    EXPECT_EQ(window.Box("Label1").right(), 302) << "a result keeps its designed right edge";
+}
+
+// What the presenter has shown, it keeps: it reads the three lengths, never a result back, neither
+// to fit one again nor to announce them.
+TEST(Presenter, ReadsTheLengthsAndNoResultBack) {
+    FakeWindow window;
+    CalculateThirteenSpacings(window);
+    window.rightToLeft = true;
+    window.presenter.FitResults();
+    for (const std::string& control : window.asked)
+        EXPECT_TRUE(control == "Edit1" || control == "Edit2" || control == "Edit3") << control << " was read";
+    EXPECT_EQ(window.asked.size(), 3u);
 }
 
 TEST(Presenter, AnnouncesTheResultsWithTheirCaptions) {
@@ -78,9 +100,30 @@ TEST(Presenter, AnnouncesTheResultsWithTheirCaptions) {
     window.Press("Button1");
     ASSERT_EQ(window.announcements.size(), 2u);
     EXPECT_EQ(window.announcements[1],
-              "Дк/Шаг 15; Арматура +1, Кол-во армат., шт. 16; Арматура +1, Вес 1 прута, кг 5.328; "
-              "Арматура +1, Вес всей арм., кг 85.248; Арматура -1, Кол-во армат., шт. 14; "
-              "Арматура -1, Вес всей арм., кг 74.592; Арматура, Кол-во армат., шт. 15; Арматура, Вес всей арм., кг 79.92");
+              "Дк/Шаг 15; Арматура +1, Кол-во армат. 16 шт.; Арматура +1, Вес 1 прута 5.328 кг; "
+              "Арматура +1, Вес всей арм. 85.248 кг; Арматура -1, Кол-во армат. 14 шт.; "
+              "Арматура -1, Вес всей арм. 74.592 кг; Арматура, Кол-во армат. 15 шт.; Арматура, Вес всей арм. 79.92 кг");
+}
+
+// The mass per metre (at 88, 152, 57 x 17) beside its caption «Вес 1 п.м.» (at 24, 152, 55 x 17).
+TEST(ValueRect, KeepsTheValueClearOfItsStretchedCaption) {
+    const form::Rect box{88, 152, 57, 17};
+    struct Case {
+        const char* what;
+        form::Rect caption;
+        int left;
+    };
+    for (const Case& c : {
+             Case{"the designed caption leaves it where it was", {24, 152, 55, 17}, 88},
+             Case{"a caption ending at the clearance leaves it too", {24, 152, 62, 17}, 88},
+             Case{"a caption reaching over it moves it just clear", {24, 152, 70, 17}, 96},
+             Case{"twice the designed width still leaves the next caption clear", {24, 152, 110, 17}, 136},
+             Case{"a caption in another row leaves it alone", {24, 120, 100, 17}, 88},
+         }) {
+        const form::Rect placed = form::ValueRect(box, c.caption);
+        EXPECT_EQ(placed, (form::Rect{c.left, 152, 57, 17})) << c.what;
+        EXPECT_LE(placed.right() + form::kResultClearance, form::FindControl("StaticText8")->rect.left) << c.what;
+    }
 }
 
 TEST(Presenter, AnnouncesNothingForAnEditThatPicksNoRowNorForAFailure) {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "calc/failures.h"
+
 namespace form {
 namespace {
 
-TEST(WithFullStop, AppendsAFullStopAfterACharacterBeyondIt) {
+// The failure box's text on every front end: the message of whatever escaped a handler, the
+// calculation's own failures and any other exception alike, with a full stop where it lacks one.
+TEST(FailureText, AppendsAFullStopAfterACharacterBeyondIt) {
     struct Case {
         std::string_view message;
         std::string_view shown;
@@ -13,15 +19,25 @@ TEST(WithFullStop, AppendsAFullStopAfterACharacterBeyondIt) {
     for (const Case& c : {
              Case{"Floating point division by zero", "Floating point division by zero."},
              Case{"'Длина арм.' is not a valid integer value", "'Длина арм.' is not a valid integer value."},
+             Case{"'' is not a valid integer value", "'' is not a valid integer value."},
              Case{"ends in Cyrillic: арм", "ends in Cyrillic: арм."},
+             Case{"Ошибка", "Ошибка."},
+             Case{"emoji \U0001F600", "emoji \U0001F600."},  // a character beyond 16 bits ends it
              Case{"slash/", "slash/."},  // "/" is the character right after "."
              Case{"already.", "already."},
              Case{"(bracket)", "(bracket)"},
-             Case{"dash-", "dash-"},
+             Case{"Bad value (x)", "Bad value (x)"},
+             Case{"dash-", "dash-"},  // "-" is the character right before "."
              Case{"space ", "space "},
              Case{"", ""},
-         })
+         }) {
+        const std::string message(c.message);
+        EXPECT_EQ(FailureText(calc::EConvertError(message)), c.shown) << c.message;
+        EXPECT_EQ(FailureText(std::runtime_error(message)), c.shown) << c.message;
         EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
+    }
+    EXPECT_EQ(FailureText(calc::EZeroDivide()), "Floating point division by zero.");
+    EXPECT_EQ(FailureText(calc::EInvalidOp()), "Invalid floating point operation.");
 }
 
 TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
@@ -54,14 +70,10 @@ TEST(LinesShown, KeepsTheFirstAndLastLinesOfWhatDoesNotFit) {
         EXPECT_EQ(LinesShown(c.lines, c.room), c.shown) << c.lines << " lines in " << c.room;
 }
 
-// Qt's texts are UTF-16 and go through these without conversion: the same rule, code unit by code
-// unit, and what the user typed (a lone surrogate too) kept as it was.
+// Qt's dialog texts are UTF-16 and are copied without conversion: the same frame, and what the user
+// typed (a lone surrogate too) kept as it was.
 TEST(Utf16Texts, FollowTheSameRulesWithoutConversion) {
-    EXPECT_EQ(WithFullStop(u"division by zero"), u"division by zero.");
-    EXPECT_EQ(WithFullStop(u"(bracket)"), u"(bracket)");
-    EXPECT_EQ(WithFullStop(u"emoji \U0001F600"), u"emoji \U0001F600.");
     const std::u16string lone = u"x" + std::u16string(1, char16_t(0xD800));
-    EXPECT_EQ(WithFullStop(lone), lone + u".");
     EXPECT_EQ(ClipboardText(ToUtf16(kTitle), ToUtf16(kAboutText), ToUtf16(kOk)),
               ToUtf16(ClipboardText(kTitle, kAboutText, kOk)));
     EXPECT_NE(ClipboardText(u"", lone, u"OK").find(lone), std::u16string::npos);

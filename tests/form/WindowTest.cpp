@@ -156,6 +156,9 @@ TEST(Controls, FocusableOnesHaveUniqueTabIndexesInTheDesignedOrder) {
     }
     EXPECT_EQ(order, (std::vector<std::string_view>{"Edit1", "Edit2", "Button1", "Edit3", "ComboBox1", "Button2"}));
     EXPECT_TRUE(std::ranges::equal(TabOrder(), order));
+    // Its text is selected on arrival, so it must be a box that holds one.
+    EXPECT_EQ(FirstFocus(), "Edit1");
+    EXPECT_EQ(Named(FirstFocus()).kind, ControlKind::Edit);
 }
 
 TEST(Captions, EveryCaptionLabelsSomethingAndEveryInputIsLabelled) {
@@ -221,24 +224,58 @@ TEST(Results, SlotNIsShownInLabelN) {
         }
 }
 
-TEST(Results, AreDescribedByTheirColumnRowAndUnit) {
-    EXPECT_EQ(ResultDescription(1), "Дк/Шаг");
-    EXPECT_EQ(ResultDescription(2), "Арматура +1, Кол-во армат., шт.");
-    EXPECT_EQ(ResultDescription(3), "Арматура +1, Вес 1 прута, кг");
-    EXPECT_EQ(ResultDescription(6), "Арматура -1, Вес всей арм., кг");
-    EXPECT_EQ(ResultDescription(8), "Арматура, Вес всей арм., кг");
-    EXPECT_THROW(ResultDescription(9), std::out_of_range);
+// What a screen reader is told of each captioned control, as every front end maps it: an input is
+// named by its caption, a value is read by its text and described by the captions around it, and
+// every caption around a control is related to it.
+TEST(Captioned, NameTheInputsAndDescribeTheValues) {
+    struct Case {
+        std::string_view control;
+        Reading reading;
+        std::string_view name;
+        std::string_view description;
+        std::vector<std::string_view> captions;
+    };
+    for (const Case& c : {
+             Case{"Edit1", Reading::ByCaption, "Длина арматуры", "", {"StaticText2", "StaticText17"}},
+             Case{"Edit2", Reading::ByCaption, "Длина кладки", "", {"StaticText3", "StaticText18"}},
+             Case{"Edit3", Reading::ByCaption, "Шаг арматуры", "", {"StaticText4", "StaticText19"}},
+             // The caption alone is the steel class; the name says first that the box is the diameter.
+             Case{kDiameterBoxName, Reading::ByCaption, "Диаметр арм. AIII", "", {"StaticText20"}},
+             Case{kMassPerMetreName, Reading::ByText, "", "Вес 1 п.м.", {"StaticText22"}},
+             Case{"Label1", Reading::ByText, "", "Дк/Шаг", {"StaticText1"}},
+             // Read after the number: its unit first.
+             Case{"Label2", Reading::ByText, "", "шт., Арматура +1, Кол-во армат.", {"StaticText5", "StaticText9", "StaticText6"}},
+             Case{"Label3", Reading::ByText, "", "кг, Арматура +1, Вес 1 прута", {"StaticText7", "StaticText9", "StaticText16"}},
+             Case{"Label6", Reading::ByText, "", "кг, Арматура -1, Вес всей арм.", {"StaticText12", "StaticText10", "StaticText15"}},
+             Case{"Label8", Reading::ByText, "", "кг, Арматура, Вес всей арм.", {"StaticText12", "StaticText23", "StaticText15"}},
+         }) {
+        const Captioned* captioned = FindCaptioned(c.control);
+        ASSERT_NE(captioned, nullptr) << c.control;
+        EXPECT_EQ(captioned->reading, c.reading) << c.control;
+        EXPECT_EQ(captioned->name, c.name) << c.control;
+        EXPECT_EQ(captioned->description, c.description) << c.control;
+        EXPECT_EQ(captioned->captions, c.captions) << c.control;
+    }
+    // Every input, then every result; nothing else.
+    EXPECT_EQ(CaptionedControls().size(), InputCaptionList().size() + std::size_t(kResultSlots));
+    EXPECT_EQ(FindCaptioned("Button1"), nullptr);
+    EXPECT_EQ(FindCaptioned("StaticText2"), nullptr) << "a caption is part of what it labels";
 }
 
-TEST(Results, AreSpokenAfterTheirCaptions) {
-    EXPECT_EQ(ResultSpoken(1, "15"), "Дк/Шаг 15");
-    EXPECT_EQ(ResultSpoken(7, "15"), "Арматура, Кол-во армат., шт. 15");
+// A listener hears a number before its unit, as it is written: "5.328 кг", never "кг 5.328".
+TEST(Captioned, SpeakAValueBetweenItsCaptionsAndItsUnit) {
+    EXPECT_EQ(Spoken("Label1", "15"), "Дк/Шаг 15");
+    EXPECT_EQ(Spoken("Label3", "5.328"), "Арматура +1, Вес 1 прута 5.328 кг");
+    EXPECT_EQ(Spoken("Label7", "15"), "Арматура, Кол-во армат. 15 шт.");
+    EXPECT_EQ(Spoken(kMassPerMetreName, "0.888"), "Вес 1 п.м. 0.888");
+    EXPECT_EQ(Spoken("Edit1", "6000"), "Длина арматуры 6000");
+    EXPECT_THROW(Spoken("Button1", "Посчитать"), std::out_of_range);
 }
 
-TEST(Captions, NameTheInputsTheyStandBeside) {
+TEST(Captioned, NameOnlyTheInputs) {
     EXPECT_EQ(InputName("Edit2"), "Длина кладки");
-    EXPECT_EQ(InputName(kDiameterBoxName), "AIII");
-    EXPECT_EQ(InputName(kMassPerMetreName), "Вес 1 п.м.");
+    EXPECT_EQ(InputName(kDiameterBoxName), "Диаметр арм. AIII");
+    EXPECT_THROW(InputName(kMassPerMetreName), std::out_of_range) << "a value is read by its text";
     EXPECT_THROW(InputName("Label1"), std::out_of_range) << "a result is no input";
 }
 

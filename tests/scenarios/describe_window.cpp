@@ -56,14 +56,17 @@ int main() {
     for (const std::string_view name : form::TabOrder()) json += Quoted(name) + ", ";
     json.erase(json.size() - 2);
     json += "],\n  \"inputCaptions\": [\n";
-    for (const form::InputCaptions& input : form::InputCaptionList())
+    for (const form::InputCaptions& input : form::InputCaptionList()) {
+        const form::Captioned& captioned = *form::FindCaptioned(input.input);
         json += "    {\"input\": " + Quoted(input.input) + ", \"caption\": " + Quoted(input.caption) +
-                ", \"unit\": " + Quoted(input.unit) + "},\n";
+                ", \"unit\": " + Quoted(input.unit) + ", \"name\": " + Quoted(captioned.name) +
+                ", \"description\": " + Quoted(captioned.description) + "},\n";
+    }
     json.erase(json.size() - 2, 1);
     json += "  ],\n  \"results\": [\n";
     for (int slot = 1; slot <= form::kResultSlots; ++slot)
         json += "    {\"label\": " + Quoted(form::ResultLabelName(slot)) + ", \"description\": " +
-                Quoted(form::ResultDescription(slot)) + "},\n";
+                Quoted(form::FindCaptioned(form::ResultLabelName(slot))->description) + "},\n";
     json.erase(json.size() - 2, 1);
 
     // The worked example: the lengths typed, the row picked, and what the window then shows.

@@ -27,10 +27,10 @@ with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_fil
 
 
 def spoken_name(control):
-    """What a reader calls `control`: the caption beside an input, or the control's own text."""
+    """What a reader calls `control`: an input's name (its caption's words), or the control's own text."""
     texts = {c["name"]: c["text"] for c in DESCRIPTION["controls"]}
-    captions = {i["input"]: i["caption"] for i in DESCRIPTION["inputCaptions"]}
-    return texts[captions[control]] if control in captions else texts[control]
+    names = {i["input"]: i["name"] for i in DESCRIPTION["inputCaptions"] if i["name"]}
+    return names.get(control, texts[control])
 
 
 def seconds(clock):

@@ -11,8 +11,10 @@
 #include "Application.h"
 #include "Guard.h"
 #include "DialogText.h"
+#include "FormText.h"
 #include "ModalWatcher.h"
 #include "calc/failures.h"
+#include "form/Texts.h"
 #include "WindowTestMain.h"
 
 // A failure thrown from a connected handler reaches the one reporter through the same guard the
@@ -46,27 +48,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
-    void fullStopRule_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("plain sentence") << "Floating point division by zero" << "Floating point division by zero.";
-        QTest::newRow("ends in full stop") << "Already done." << "Already done.";
-        QTest::newRow("ends in parenthesis") << "Bad value (x)" << "Bad value (x)";
-        QTest::newRow("ends in space") << "Trailing " << "Trailing ";
-        QTest::newRow("ends in hyphen, below the stop") << "a-" << "a-";
-        QTest::newRow("ends in slash, above the stop") << "a/" << "a/.";
-        QTest::newRow("ends in quote") << "'' is not a valid integer value" << "'' is not a valid integer value.";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
-    }
-
-    void fullStopRule() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        // The rule alone; the boxes below show it end to end.
-        QCOMPARE(Application::WithFullStop(message), shown);
-    }
-
+    // The box shows the text form gives for the failure (its wording is form's, tested there).
     void boxIsCaptionedCriticalWithOneOkButtonLeftToRight() {
         m_failure = [] { throw calc::EZeroDivide(); };
         m_window.setLayoutDirection(Qt::RightToLeft);  // the box reads left to right regardless
@@ -77,18 +59,20 @@ private slots:
         const SeenModal& box = watcher.seen[0];
         QCOMPARE(box.className, QStringLiteral("QMessageBox"));
         QCOMPARE(box.title, QStringLiteral("Расчет арматуры"));
-        QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(box.text, FormText(form::FailureText(calc::EZeroDivide())));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.leftToRight);
     }
 
+    // Any failure, not only the calculation's, and whatever its script.
     void otherExceptionsShowTheirOwnText() {
-        m_failure = [] { throw std::runtime_error("Something else went wrong"); };
+        const std::runtime_error failure("Что-то пошло не так");
+        m_failure = [failure] { throw failure; };
         ModalWatcher watcher;
         QTest::mouseClick(m_button, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        QCOMPARE(watcher.seen[0].text, QStringLiteral("Something else went wrong."));
+        QCOMPARE(watcher.seen[0].text, FormText(form::FailureText(failure)));
     }
 
     // The program goes on: after a dismissed box the window works, and the next failure shows a
@@ -105,7 +89,7 @@ private slots:
         QTest::mouseClick(m_button, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 2);
         QCOMPARE(m_handled, before + 2);
-        QCOMPARE(watcher.seen[1].text, QStringLiteral("Invalid floating point operation."));
+        QCOMPARE(watcher.seen[1].text, FormText(form::FailureText(calc::EInvalidOp())));
     }
 
     // A handler that captured the mouse and then failed must not leave the capture behind the box.

@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(label->toolTip(), text);
     }
 
-    // The mass per metre is a value too: a caption stretched over its box must not hide its start.
+    // The mass per metre is a value too: a caption stretched towards its box neither hides its start
+    // nor is hidden by it. Nothing lies over it, nor under it.
     void massPerMetreIsNotCovered() {
         auto form = ShownForm();
         QVERIFY(form);
@@ -101,14 +102,14 @@ private slots:
         QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(form->ComboBox1->lineEdit(), QStringLiteral("12"));
         QCOMPARE(form->StaticText21->text(), QStringLiteral("0.888"));
-        bool above = false;
         for (QObject* child : form->children()) {
             auto* sibling = qobject_cast<QWidget*>(child);
-            if (sibling == form->StaticText21) above = true;
-            else if (above && sibling && !sibling->isHidden())
+            if (sibling && sibling != form->StaticText21 && !sibling->isHidden())
                 QVERIFY2(!sibling->geometry().intersects(form->StaticText21->geometry()),
-                         qPrintable(sibling->objectName() + QStringLiteral(" lies over the mass per metre")));
+                         qPrintable(sibling->objectName() + QStringLiteral(" overlaps the mass per metre")));
         }
+        QVERIFY2(form->StaticText22->geometry().right() < form->StaticText21->x(),
+                 "the mass per metre lies right of its caption");
     }
 };
 

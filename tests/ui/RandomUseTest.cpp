@@ -57,7 +57,7 @@ struct Reference {
         try {
             massPerMetre = QString::fromStdString(calc.SelectDiameter(row));
         } catch (const calc::Exception& failure) {
-            failures << Application::WithFullStop(QString::fromStdString(failure.Message()));
+            failures << FormText(form::FailureText(failure));
         }
     }
 
@@ -70,7 +70,7 @@ struct Reference {
                            });
             ++completed;
         } catch (const calc::Exception& failure) {
-            failures << Application::WithFullStop(QString::fromStdString(failure.Message()));
+            failures << FormText(form::FailureText(failure));
         }
     }
 };

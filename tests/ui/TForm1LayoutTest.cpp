@@ -17,6 +17,7 @@
 #include "Unit1.h"
 #include "calc/rebar_calc.h"
 #include "DesignedLayout.h"
+#include "FormText.h"
 #include "ShownForm.h"
 #include "WindowTestMain.h"
 
@@ -65,15 +66,13 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("0")), 6);
     }
 
-    // Stacking follows creation order, but for the mass-per-metre box, which lies above all so that
-    // a caption stretched by a wide font never hides its number.
+    // Stacking follows creation order: nothing overlaps, so no control needs raising.
     void controlsAreCreatedInOrder() {
         QStringList names;
         for (QObject* child : m_form->children())
             if (child->isWidgetType()) names << child->objectName();
         QStringList designed;
         for (const DesignedControl& control : uitest::Designed()) designed << control.name;
-        designed.move(designed.indexOf(QStringLiteral("StaticText21")), designed.size() - 1);
         QCOMPARE(names, designed);
         QCOMPARE(names.size(), 44);
     }
@@ -177,7 +176,8 @@ private slots:
         QCOMPARE(m_form->Edit1->accessibleName(), QStringLiteral("Длина арматуры"));
         QCOMPARE(m_form->Edit2->accessibleName(), QStringLiteral("Длина кладки"));
         QCOMPARE(m_form->Edit3->accessibleName(), QStringLiteral("Шаг арматуры"));
-        QCOMPARE(m_form->ComboBox1->accessibleName(), QStringLiteral("AIII"));
+        // Its caption is the steel class; its name says first that it is the diameter.
+        QCOMPARE(m_form->ComboBox1->accessibleName(), QStringLiteral("Диаметр арм. AIII"));
         QCOMPARE(m_form->Button1->accessibleName(), QStringLiteral("Посчитать"));
         QCOMPARE(m_form->Button2->accessibleName(), QStringLiteral("О программе"));
     }
@@ -201,9 +201,11 @@ private slots:
     }
 
     // Runs first among the focus checks: the window's first activation put the focus here.
-    void firstActivationFocusesEdit1WithItsTextSelected() {
-        QCOMPARE(FocusedControl(*m_form), static_cast<QWidget*>(m_form->Edit1));
-        QCOMPARE(m_form->Edit1->selectedText(), QStringLiteral("Длина арм."));
+    void firstActivationFocusesTheFirstFocusWithItsTextSelected() {
+        auto* first = m_form->findChild<TEdit*>(FormText(form::FirstFocus()));
+        QVERIFY(first);
+        QCOMPARE(FocusedControl(*m_form), static_cast<QWidget*>(first));
+        QCOMPARE(first->selectedText(), FormText(form::FindControl(form::FirstFocus())->text));
     }
 
     void tabVisitsTheInputsInOrder() {

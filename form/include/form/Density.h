@@ -33,6 +33,13 @@ int TextBoxHeight(int textHeight, double dpi);
 // `ownHeight`, the height the toolkit gives such a box for the window's font.
 Rect ControlRect(const Control& control, int textHeight, int ownHeight);
 
+// Where a caption (a static text) lies whose text needs `textWidth` by `textHeight` pixels in the
+// running font, from `box`, where it was laid out: grown wider and taller wherever the text needs
+// more, never narrower or lower, so that no caption is cut; it widens from its left edge, or from its
+// right one when reading right to left (positions are never mirrored). One whose autoSize is off
+// keeps `box` whatever its text.
+Rect CaptionRect(const Rect& box, bool autoSize, int textWidth, int textHeight, bool rightToLeft);
+
 // The client area, scaled like the edges that reach it.
 int ScaledClientWidth(int textHeight);
 int ScaledClientHeight(int textHeight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <exception>
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -19,7 +19,7 @@ namespace form {
 // "StaticText21"); texts are UTF-8; boxes are in the window's client pixels.
 class View {
 public:
-    // What a text box or the diameter box holds, or the text a result label holds.
+    // What a text box or the diameter box holds (the presenter keeps the results it has shown).
     virtual std::string Text(std::string_view control) const = 0;
     // Sets the text of a text box, a result label or the mass per metre.
     virtual void SetText(std::string_view control, std::string_view text) = 0;
@@ -45,19 +45,6 @@ protected:
     ~View() = default;
 };
 
-// The declarations a window class makes to implement View, written once with View itself.
-#define FORM_VIEW_OVERRIDES                                                                           \
-    std::string Text(std::string_view control) const override;                                        \
-    void SetText(std::string_view control, std::string_view text) override;                           \
-    int DiameterRow() const override;                                                                 \
-    form::Rect Box(std::string_view control) const override;                                          \
-    int TextWidth(std::string_view text) const override;                                              \
-    int TextHeight() const override;                                                                  \
-    bool RightToLeft() const override;                                                                \
-    void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override; \
-    void Announce(std::string_view text) override;                                                    \
-    void ShowMessage(std::string_view text) override;
-
 // Where a result goes and what of it is painted.
 struct ResultPlace {
     Rect box;
@@ -68,6 +55,13 @@ struct ResultPlace {
 // What a result that had to move keeps clear of a control beside it: a caption's text can end at
 // its box's edge, and a number touching it would read as one word.
 inline constexpr int kResultClearance = 2;
+
+// Where a value with a box of its own (the mass per metre: an input read by its text) lies beside the
+// caption on its left, whose box has been fitted to its text: where it was laid out, or moved right
+// just far enough to keep kResultClearance from a caption that a wide font has stretched towards it.
+// So nothing overlaps: neither the caption's end nor the number's start is ever hidden. The row
+// beyond has room for more than twice the caption's designed width.
+Rect ValueRect(const Rect& box, const Rect& caption);
 
 // The character that marks where a result is cut.
 inline constexpr std::string_view kEllipsis = "…";
@@ -81,8 +75,9 @@ inline constexpr std::string_view kEllipsis = "…";
 ResultPlace FitResult(const Control& label, std::string_view text, int textHeight, bool rightToLeft,
                       std::span<const Rect> obstacles, const std::function<int(std::string_view)>& width);
 
-// The failure box's text for a failure that escaped a handler: its message with a full stop.
-std::string FailureText(const std::exception& failure);
+// The same for result slot `slot` showing `text` in `view`, as it stands now: every control that is
+// not a result is drawn above the results, so each of them may hide one.
+ResultPlace FitResult(const View& view, int slot, std::string_view text);
 
 // What a screen reader is told after «Посчитать»: every result after the captions a sighted user
 // reads around it, in slot order. `results` holds the eight texts in slot order.
@@ -92,8 +87,9 @@ std::string ResultsAnnouncement(std::span<const std::string> results);
 std::string MassPerMetreAnnouncement(std::string_view massPerMetre);
 
 // The handlers, named after the window's controls and events. They hold no state of their own but
-// the calculation's; a failure of the calculation leaves them as an exception, for the front end's
-// one failure guard (which shows FailureText), and whatever was shown before it stays.
+// the calculation's and the results they have shown (a view is never asked to read one back); a
+// failure of the calculation leaves them as an exception, for the front end's one failure guard
+// (which shows FailureText), and whatever was shown before it stays.
 class Presenter {
 public:
     explicit Presenter(View& view);
@@ -118,6 +114,8 @@ private:
     View& m_view;
     struct Calculation;
     std::unique_ptr<Calculation> m_calculation;
+    // What each result label holds, slot n in m_results[n - 1]: its designed text until calculated.
+    std::array<std::string, kResultSlots> m_results;
 };
 
 }  // namespace form

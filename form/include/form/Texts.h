@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,10 @@ inline constexpr std::string_view kDiameterPlaceholder = "Диаметр арм.
 // A failure message as the failure box shows it: a text whose last character comes after "." gains
 // a full stop, so "zero" ends in "zero." while ".", ")" or a trailing space are left alone.
 std::string WithFullStop(std::string_view message);
-// The same in UTF-16, for front ends whose texts are UTF-16 (Qt's), so that no text is converted on
-// the way and a lone surrogate the user typed stays as it was.
-std::u16string WithFullStop(std::u16string_view message);
+
+// The failure box's text for a failure that escaped a handler: its message with a full stop. Every
+// front end's one failure guard shows this and nothing else.
+std::string FailureText(const std::exception& failure);
 
 // What Ctrl+C copies from a box: caption, text and button caption between divider lines of 27
 // "-", every line ended by "\r\n", the button caption followed by three spaces.

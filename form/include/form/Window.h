@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The main window as designed, free of any toolkit: its own settings and its 44 controls in
 // creation order, in the pixels of a 96-dpi screen where "0" is 13 pixels high (see Density.h
@@ -126,20 +127,31 @@ std::string_view ResultLabelName(int slot);
 // ComboBox1, Button2.
 std::span<const std::string_view> TabOrder();
 
+// The control that takes the keyboard focus when the window is first activated: the first of the
+// focus order, a text box, with its whole text selected so that typing replaces it. Later
+// activations give the focus back where the user left it.
+std::string_view FirstFocus();
+
+// How a screen reader is told what a captioned control is.
+enum class Reading {
+    ByCaption,  // named by its caption, its text read as its value: the text boxes, the diameter box
+    ByText,     // read by its own text, which its captions then describe: the mass per metre, a result
+};
+
 // An input and the captions that say what it is: its caption on its left and its unit on its right
-// (empty where it has none). The diameter box's caption is the bar class "AIII"; the mass per
-// metre, although nobody types into it, is read by its caption like an input.
+// (empty where it has none). The mass per metre, which nobody types into, is a value like a result:
+// read by its text, described by its caption. The diameter box's caption is the bar class "AIII",
+// which alone would never tell a listener that the box is the diameter: `holds` says what the box
+// holds, in the program's words (the box's own placeholder), and leads its name.
 struct InputCaptions {
     std::string_view input;
     std::string_view caption;
     std::string_view unit;
+    Reading reading = Reading::ByCaption;
+    std::string_view holds{};
 };
 
 std::span<const InputCaptions> InputCaptionList();
-
-// What a screen reader calls the input `input` (a name of InputCaptionList): its caption's text.
-// Throws std::out_of_range for a control that is no such input.
-std::string_view InputName(std::string_view input);
 
 // The captions a sighted reader finds around a result: the column heading above (empty for the
 // ratio, which stands in no column), the row caption on its left and the unit on its right (empty
@@ -153,14 +165,43 @@ struct ResultCaptions {
 // In slot order: element n - 1 describes slot n.
 std::span<const ResultCaptions> ResultCaptionList();
 
-// What a screen reader says after a result's own text: the texts of its column, row and unit
-// captions that exist, joined by ", " ("Арматура +1, Кол-во армат., шт.").
-std::string ResultDescription(int slot);
+// A control that captions say something of, as a screen reader is to meet it. Every front end maps
+// these and decides nothing of its own: it names a control read by its caption, describes one read by
+// its text, and relates every caption around a control to it (so that a reader counts the caption as
+// part of that control instead of reading it out on its own, say as the window's description).
+struct Captioned {
+    std::string_view control;
+    Reading reading = Reading::ByCaption;
+    // ByCaption: what a reader calls the control. Empty for one read by its text.
+    std::string name;
+    // ByText: the captions said before the value (its column heading and row caption, or its
+    // caption) and the unit said right after it, so that a number is heard before its unit.
+    std::string lead;
+    std::string unit;
+    // ByText: what a reader says after the control's own text, where the platform reads the text
+    // first and a description after it: the unit, then the lead ("кг, Арматура +1, Вес 1 прута").
+    std::string description;
+    // Every caption around it: first the one that labels it (an input's caption, a result's row),
+    // then the others (a result's column heading, a unit).
+    std::vector<std::string_view> captions;
+};
 
-// What a screen reader says for result slot `slot` showing `text`: its captions, then the text
-// ("Арматура +1, Кол-во армат., шт. 16"); the name it reads the result by where the platform has no
-// separate description to put the captions in.
-std::string ResultSpoken(int slot, std::string_view text);
+// The inputs in InputCaptionList's order, then the results in slot order.
+std::span<const Captioned> CaptionedControls();
+
+// The entry of `control`; nullptr for a control that no caption says anything of.
+const Captioned* FindCaptioned(std::string_view control);
+
+// What a screen reader calls the input `input` (one read by its caption): its Captioned name.
+// Throws std::out_of_range for any other control.
+std::string_view InputName(std::string_view input);
+
+// What a screen reader says of `control` showing `text` in one breath: the name it reads a value by
+// where the platform has no separate description to put the captions in, and what an announcement
+// says of it. A value (a result, the mass per metre) between its captions and its unit ("Арматура
+// +1, Вес 1 прута 5.328 кг", "Вес 1 п.м. 0.888"), an input by its name then its text. Throws
+// std::out_of_range for a control that no caption says anything of.
+std::string Spoken(std::string_view control, std::string_view text);
 
 // The diameter list's rows in list order, "6" to "40"; a row index is an index of the
 // calculation's diameter table.

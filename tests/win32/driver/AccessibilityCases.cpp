@@ -118,15 +118,13 @@ void AnnouncementsThroughActiveAccessibility(const Program& program) {
     ExpectCues(program, [&] { return Widen(form::MassPerMetreAnnouncement(Narrow(TextOf(mass)))); },
                "picking a diameter");
     const std::wstring massName = ReadWindow(mass, Property::Name);
-    Check(massName == Widen(form::InputName(form::kMassPerMetreName)), "StaticText21 is named by its caption",
-          Shown(massName));
-    const std::wstring massValue = ReadWindow(mass, Property::Value);
-    Check(!TextOf(mass).empty() && massValue == TextOf(mass), "StaticText21's value is the mass it shows",
-          Shown(massValue));
+    Check(!TextOf(mass).empty() && massName == Widen(form::Spoken(form::kMassPerMetreName, Narrow(TextOf(mass)))),
+          "StaticText21 is read by the mass it shows, with its caption", Shown(massName));
     const std::wstring diameter = ReadWindow(program[form::kDiameterBoxName], Property::Value);
     Check(diameter == TextOf(program.ComboEdit()), "ComboBox1's value is its text", Shown(diameter));
     const std::wstring editLine = ReadWindow(program.ComboEdit(), Property::Name);
-    Check(editLine == Widen(form::InputName(form::kDiameterBoxName)), "ComboBox1's edit line is named by its caption",
+    const std::string diameterName(form::InputName(form::kDiameterBoxName));
+    Check(editLine == Widen(diameterName), "ComboBox1's edit line is named as the box is, \"" + diameterName + "\"",
           Shown(editLine));
 
     ClickAndType(program, "Edit1", L"6000");
@@ -224,20 +222,25 @@ void Names(const Program& program) {
         std::string_view name;
     };
     std::vector<Named> expected;
+    std::vector<std::string> values;  // kept alive for the views below
+    values.reserve(form::InputCaptionList().size() + form::kResultSlots);
     for (const form::InputCaptions& input : form::InputCaptionList()) {
         // Active Accessibility names an edit or a combo box after the static text just before it in
         // z-order; Wine answers that for edit boxes, and the program names the rest itself.
         const HWND before = GetWindow(program[input.input], GW_HWNDPREV);
         Check(before == program[input.caption], std::string(input.input) + " comes right after its caption " +
                                                     std::string(input.caption));
-        expected.push_back({input.input, form::InputName(input.input)});
+        // A value (the mass per metre) is read by its text with its caption, like a result.
+        if (input.reading == form::Reading::ByCaption)
+            expected.push_back({input.input, form::InputName(input.input)});
+        else
+            expected.push_back({input.input, values.emplace_back(form::Spoken(input.input, Narrow(TextOf(program[input.input]))))});
     }
     for (const std::string_view button : {"Button1", "Button2"}) expected.push_back({button, form::FindControl(button)->text});
-    std::vector<std::string> values;  // kept alive for the views below
-    for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        values.push_back(form::ResultSpoken(slot, Narrow(TextOf(program[form::ResultLabelName(slot)]))));
-    for (int slot = 1; slot <= form::kResultSlots; ++slot)
-        expected.push_back({form::ResultLabelName(slot), values[std::size_t(slot - 1)]});
+    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+        const std::string_view label = form::ResultLabelName(slot);
+        expected.push_back({label, values.emplace_back(form::Spoken(label, Narrow(TextOf(program[label]))))});
+    }
     for (const Named& named : expected) {
         IAccessible* accessible = nullptr;
         BSTR name = nullptr;

@@ -71,9 +71,10 @@ void WindowAsDesigned(const Program& program) {
         const std::wstring text = control.kind == form::ControlKind::ComboBox ? TextOf(program.ComboEdit()) : TextOf(window);
         Check(text == Widen(control.text), name + " shows its designed text", Shown(text));
     }
-    Check(program.Focus() == program["Edit1"], "Edit1 has the focus at start");
-    const Selection all{0, int(TextOf(program["Edit1"]).size())};
-    Check(SelectionOf(program["Edit1"]) == all, "Edit1's whole text is selected at start");
+    const HWND first = program[form::FirstFocus()];
+    Check(program.Focus() == first, std::string(form::FirstFocus()) + " has the focus at start");
+    const Selection all{0, int(TextOf(first).size())};
+    Check(SelectionOf(first) == all, std::string(form::FirstFocus()) + "'s whole text is selected at start");
     Check(SendMessageW(program[form::kDiameterBoxName], CB_GETCOUNT, 0, 0) == LRESULT(form::DiameterRows().size()) &&
               SendMessageW(program[form::kDiameterBoxName], CB_GETCURSEL, 0, 0) == CB_ERR,
           "the diameter list holds every row and none is selected");
