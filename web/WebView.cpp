@@ -41,11 +41,11 @@ EM_JS(char*, page_fonts_present, (), {
 EM_JS(int, page_zero_height, (const char* family, int pixels), {
     return RebarPage.zeroHeight(UTF8ToString(family), pixels);
 });
-EM_JS(void, page_label_by, (const char* control, const char* caption, const char* unit), {
-    RebarPage.labelBy(UTF8ToString(control), UTF8ToString(caption), UTF8ToString(unit));
+EM_JS(void, page_name_input, (const char* control, const char* name, const char* unit), {
+    RebarPage.nameInput(UTF8ToString(control), UTF8ToString(name), UTF8ToString(unit));
 });
-EM_JS(void, page_describe_result, (const char* label, const char* description), {
-    RebarPage.describeResult(UTF8ToString(label), UTF8ToString(description));
+EM_JS(void, page_describe_value, (const char* control, const char* description), {
+    RebarPage.describeValue(UTF8ToString(control), UTF8ToString(description));
 });
 EM_JS(void, page_arrange, (const char* names), { RebarPage.arrange(UTF8ToString(names).split("\n")); });
 EM_JS(void, page_set_rows, (const char* rows), { RebarPage.setRows(UTF8ToString(rows).split("\n")); });
@@ -126,15 +126,9 @@ public:
 
     form::Presenter& presenter() { return m_presenter; }
 
-    std::string Text(std::string_view control) const override {
-        if (const form::Control* c = form::FindControl(control); c && c->resultSlot > 0) return ResultText(control);
-        return Take(page_text(Str(control).c_str()));
-    }
+    std::string Text(std::string_view control) const override { return Take(page_text(Str(control).c_str())); }
 
     void SetText(std::string_view control, std::string_view text) override {
-        if (const form::Control* c = form::FindControl(control); c && c->resultSlot > 0) {
-            m_results[std::size_t(c->resultSlot - 1)] = std::string(text);
-        }
         page_set_text(Str(control).c_str(), Str(text).c_str());
     }
 
@@ -225,13 +219,9 @@ public:
         if (moved.raised) m_presenter.ComboBox1Change();
     }
 
-    void FocusFirst() { page_focus(Str(form::TabOrder().front()).c_str()); }
+    void FocusFirst() { page_focus(Str(form::FirstFocus()).c_str()); }
 
 private:
-    std::string ResultText(std::string_view label) const {
-        return m_results[std::size_t(form::FindControl(label)->resultSlot - 1)];
-    }
-
     void ChooseFont() {
         std::vector<std::string> installed;
         const std::string present = Take(page_fonts_present());
@@ -252,9 +242,24 @@ private:
     void Build() {
         // CSS pixels are the 96-dpi pixels the layout was drawn in; the browser scales them itself.
         const int ownHeight = form::TextBoxHeight(m_textHeight, form::Window().designDpi);
+        const std::span<const form::Control> controls = form::Controls();
+        std::vector<form::Rect> boxes;
+        for (const form::Control& c : controls) {
+            form::Rect r = form::ControlRect(c, m_textHeight, ownHeight);
+            if (c.kind == form::ControlKind::StaticText)
+                r = form::CaptionRect(r, c.autoSize, TextWidth(c.text), m_textHeight, RightToLeft());
+            boxes.push_back(r);
+        }
+        const auto boxOf = [&](std::string_view name) -> form::Rect& {
+            return boxes[std::size_t(form::FindControl(name) - controls.data())];
+        };
+        // A value with a box of its own keeps clear of its caption, fitted to its text by now.
+        for (const form::InputCaptions& input : form::InputCaptionList())
+            if (input.reading == form::Reading::ByText)
+                boxOf(input.input) = form::ValueRect(boxOf(input.input), boxOf(input.caption));
         int painted = 0, windowed = 0;
-        for (const form::Control& c : form::Controls()) {
-            const form::Rect r = form::ControlRect(c, m_textHeight, ownHeight);
+        for (const form::Control& c : controls) {
+            const form::Rect& r = boxOf(c.name);
             const bool clear = c.pen.style == form::PenStyle::Clear;
             const int layer = Painted(c.kind) ? ++painted : 100 + ++windowed;
             page_add_control(Str(c.name).c_str(), KindName(c.kind), r.left, r.top, r.width, r.height,
@@ -262,11 +267,17 @@ private:
                              clear ? "" : Css(c.pen.colour).c_str(), clear ? 0 : c.pen.width, c.singleBorder,
                              c.handCursor, IsValue(c));
         }
-        for (int slot = 1; slot <= form::kResultSlots; ++slot) m_results[std::size_t(slot - 1)] = "0";
-        for (const form::InputCaptions& input : form::InputCaptionList())
-            page_label_by(Str(input.input).c_str(), Str(input.caption).c_str(), Str(input.unit).c_str());
-        for (int slot = 1; slot <= form::kResultSlots; ++slot)
-            page_describe_result(Str(form::ResultLabelName(slot)).c_str(), form::ResultDescription(slot).c_str());
+        for (const form::Captioned& captioned : form::CaptionedControls()) {
+            if (captioned.reading == form::Reading::ByText) {
+                page_describe_value(Str(captioned.control).c_str(), captioned.description.c_str());
+                continue;
+            }
+            const form::InputCaptions* input = nullptr;
+            for (const form::InputCaptions& candidate : form::InputCaptionList())
+                if (candidate.input == captioned.control) input = &candidate;
+            page_name_input(Str(captioned.control).c_str(), captioned.name.c_str(),
+                            input ? Str(input->unit).c_str() : "");
+        }
         std::string rows;
         for (const std::string_view row : form::DiameterRows()) rows += (rows.empty() ? "" : "\n") + Str(row);
         page_set_rows(rows.c_str());
@@ -321,7 +332,6 @@ private:
     int m_textHeight = 13;
     int m_row = -1;
     bool m_open = false;
-    std::array<std::string, form::kResultSlots> m_results;
     form::Presenter m_presenter{*this};
 };
 

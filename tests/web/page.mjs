@@ -117,6 +117,12 @@ if (!only || only === "desktop") {
       seen[element.id.replace(/-box$/, "")] = {
         rect: [r.left - origin.left, r.top - origin.top, r.width, r.height],
         text: input ? input.value : element.textContent,
+        // The width the text itself takes, measured apart from the page's own measure.
+        ink: (() => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          return range.getBoundingClientRect().width;
+        })(),
       };
     }
     return seen;
@@ -127,6 +133,11 @@ if (!only || only === "desktop") {
     if (control.kind === "Label") continue;  // results are fitted to their text, tested with the scenarios
     const expected = [...control.rect];
     if (control.kind === "Edit" || control.kind === "ComboBox") expected[3] = 21;
+    if (control.kind === "StaticText" && control.name !== description.massPerMetre) {
+      // A caption sizes itself: never narrower than designed, and wide enough for its text.
+      check(got.rect[2] >= got.ink, `${control.name} holds its text (${got.rect[2]} for ${got.ink})`);
+      if (got.rect[2] > expected[2]) expected[2] = Math.ceil(got.ink);
+    }
     equal(got.rect, expected, `${control.name} at its designed box`);
     if (control.kind !== "Shape") equal(got.text, control.text, `${control.name} reads its designed text`);
   }

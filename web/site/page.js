@@ -201,19 +201,22 @@
       }
     },
 
-    labelBy(control, caption, unit) {
+    // An input is named by what the presenter calls it (its caption, or more where the caption
+    // alone would not say what the box holds), and described by its unit.
+    nameInput(control, name, unit) {
       const element = byId(control);
-      element.setAttribute("aria-labelledby", caption);
+      element.setAttribute("aria-label", name);
       if (unit) element.setAttribute("aria-describedby", unit);
     },
 
-    describeResult(label, description) {
+    // A value is read by its own text, then described by the captions around it.
+    describeValue(control, description) {
       const hidden = document.createElement("span");
-      hidden.id = `${label}-description`;
+      hidden.id = `${control}-description`;
       hidden.hidden = true;
       hidden.textContent = description;
       form().append(hidden);
-      byId(label).setAttribute("aria-describedby", hidden.id);
+      byId(control).setAttribute("aria-describedby", hidden.id);
     },
 
     setRows(texts) {
