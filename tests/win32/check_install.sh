@@ -106,10 +106,11 @@ python3 "$resources" version "$setup" 0419 "Установка «$title»" "Lega
   "CompanyName=Разработчики rebarcalc" "ProductName=$title" || fail "the installer's version information"
 # Its windows name the program in quotes.
 wine "$setup" &
-close_window_titled "Установка «$title»" "the installer" || true
+# A window not found is left open by a program that would wait for it: ended, so the test goes on.
+close_window_titled "Установка «$title»" "the installer" || wineserver -k
 wait $! || true
 wine "C:\\Program Files\\rebarcalc\\uninstall.exe" &
-close_window_titled "Удаление «$title»" "the uninstaller" || true
+close_window_titled "Удаление «$title»" "the uninstaller" || wineserver -k
 wineserver -w
 
 # The installed copy starts and shows its window.
@@ -135,7 +136,7 @@ message=$(wine "$setup" /S 2>&1) || status=$?
 [[ $message == *"«$title» запущена"* ]] || fail "the silent installer said «$message»"
 wine "$setup" &
 asking=$!
-close_window_titled "Установка «$title»" "the installer, asking to close the program" || true
+close_window_titled "Установка «$title»" "the installer, asking to close the program" || wineserver -k
 status=0
 wait $asking || status=$?
 ((status == 3)) || fail "the installer, its question cancelled, exited with $status"

@@ -6,7 +6,6 @@
 #include <oleacc.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Driver.h"
@@ -129,16 +128,8 @@ void CopyResults(const Program& program) {
     // inputs and the buttons, and leaving the result clears its selection.
     const HWND result = program["Label5"];
     Click(result);
-    Check(WaitFor([&] { return program.Focus() == result; }, std::chrono::seconds(3)), "a click gives Label5 the focus",
-          "focus in " + program.NameOf(program.Focus()));
-    {
-        std::string seen = program.NameOf(program.Focus());
-        for (int i = 0; i < 30; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (program.NameOf(program.Focus()) != seen.substr(seen.rfind(' ') + 1)) seen += " -> " + program.NameOf(program.Focus());
-        }
-        Note("focus after the click: " + seen);
-    }
+    const bool focused = WaitFor([&] { return program.Focus() == result; }, std::chrono::seconds(3));
+    Check(focused, "a click gives Label5 the focus", "focus in " + program.NameOf(program.Focus()));
     DragAcross(result);
     std::vector<std::string> visited{program.NameOf(program.Focus())};
     bool onlyInputs = true;
