@@ -286,8 +286,8 @@ Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
             texts.role = ROLE_SYSTEM_TEXT;
         } else if (designed.resultSlot > 0) {
             texts.name = Widen(form::ResultSpoken(designed.resultSlot, Narrow(WindowText(control))));
-            // Read as the text it is, as before it could be selected: its name already holds the
-            // value, which an edit field's role would have read twice.
+            // A text to read, not a field to fill: its name already holds the value, which a
+            // read-only edit field's role would have a reader say twice.
             texts.role = ROLE_SYSTEM_STATICTEXT;
         }
     }

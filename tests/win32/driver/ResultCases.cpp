@@ -137,7 +137,9 @@ void CopyResults(const Program& program) {
         const HWND before = program.Focus();
         Press(VK_TAB);
         WaitFor([&] { return program.Focus() != before; }, std::chrono::seconds(2));
-        const HWND focus = program.Focus() == program.ComboEdit() ? program[form::kDiameterBoxName] : program.Focus();
+        // The diameter box passes the focus on to its edit line.
+        HWND focus = program.Focus();
+        if (focus == program.ComboEdit()) focus = program[form::kDiameterBoxName];
         const form::Control* reached = form::FindControl(program.NameOf(focus));
         visited.push_back(program.NameOf(focus));
         onlyInputs = onlyInputs && reached && reached->focusable();
