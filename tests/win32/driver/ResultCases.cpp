@@ -124,6 +124,18 @@ void CopyResults(const Program& program) {
         Check(copied == text, what + " copies \"" + Narrow(text) + "\"", copied ? Shown(*copied) : "no text");
     }
 
+    // A result too long for its fixed width is shown cut, but copied whole.
+    ClickAndType(program, "Edit2", L"300000000");
+    Click(program["Button1"]);
+    const HWND fixed = program["Label7"];
+    ExpectText(fixed, L"1500000", "a masonry run of 300000000 gives 1500000 bars");
+    Press(VK_TAB);
+    PutOnClipboard(L"before");
+    Check(CopyFromMenu(program, fixed), "Label7 cut: its context menu opens and «Копировать» closes it");
+    std::optional<std::wstring> whole;
+    WaitFor([&] { return (whole = ClipboardText()) == L"1500000"; }, std::chrono::seconds(3));
+    Check(whole == L"1500000", "Label7, shown cut, copies its whole text", whole ? Shown(*whole) : "no text");
+
     // A plain click gives a result the focus; Tab from it and round the window meets only the
     // inputs and the buttons, and leaving the result clears its selection.
     const HWND result = program["Label5"];
