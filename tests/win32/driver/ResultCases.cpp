@@ -56,9 +56,20 @@ void TypeCharacter(wchar_t character) {
 // read by what it does, not by its picture.)
 bool CopyFromMenu(const Program& program, HWND result) {
     RightClick(result);
-    if (!WaitFor([&] { return program.Popup(L"#32768") != nullptr; }, std::chrono::seconds(5))) return false;
+    // The menu takes keys once the program's thread tracks it, which can be a while after it shows.
+    const DWORD thread = GetWindowThreadProcessId(program.Form(), nullptr);
+    const bool tracking = WaitFor([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return program.Popup(L"#32768") != nullptr && GetGUIThreadInfo(thread, &info) &&
+               ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) || info.hwndMenuOwner);
+    }, std::chrono::seconds(5));
+    if (!tracking) return false;
     TypeCharacter(L'К');
-    return WaitFor([&] { return program.Popup(L"#32768") == nullptr; }, std::chrono::seconds(5));
+    if (WaitFor([&] { return program.Popup(L"#32768") == nullptr; }, std::chrono::seconds(5))) return true;
+    // Left open, it would take the keys of every later step.
+    Press(VK_ESCAPE);
+    return false;
 }
 
 LONG RoleOf(HWND window) {
