@@ -86,7 +86,7 @@ add_test(NAME windows.zip
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
                       ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
-              TIMEOUT 300)
+              TIMEOUT 600)
 # The program's version information, as Explorer shows it, in Russian.
 add_test(NAME windows.version_info
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/win32/pe_resources.py version

@@ -164,6 +164,11 @@ const Control* FindControl(std::string_view name) {
     return found == kControls.end() ? nullptr : &*found;
 }
 
+bool LiesAbove(const Control& upper, const Control& lower) {
+    if (LayerOf(upper) != LayerOf(lower)) return LayerOf(upper) > LayerOf(lower);
+    return &upper > &lower;
+}
+
 std::string_view ResultLabelName(int slot) {
     if (slot < 1 || slot > kResultSlots) throw std::out_of_range("result slot out of range");
     return kResultLabels[std::size_t(slot - 1)];

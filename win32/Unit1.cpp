@@ -12,6 +12,7 @@
 #include "ControlId.h"
 #include "Dpi.h"
 #include "MessageDialog.h"
+#include "ResultBox.h"
 #include "TextBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
@@ -37,8 +38,7 @@ bool ReadsRightToLeft() {
 // name an edit box or a combo box after the static text just before it in that order, and read
 // the window in it; so each input comes between its caption and its unit, in the focus order
 // (which the z-order also sets for Tab), and each result between the captions that say what it is
-// (column and row) and its unit. Nothing overlaps (a caption sizes itself to its text, and form keeps
-// each value and result clear of it), so the order changes nothing that is drawn.
+// (column and row) and its unit. Where controls overlap, form's rule says which is seen (Uncover).
 std::vector<std::size_t> CreationOrder() {
     const auto controls = form::Controls();
     std::vector<std::size_t> order;
@@ -146,9 +146,6 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     }
-    case WM_DRAWITEM:
-        DrawResult(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
     case WM_SETCURSOR: {
         const HWND under = reinterpret_cast<HWND>(wParam);
         const auto found = std::find(m_controls.begin(), m_controls.end(), under);
@@ -200,14 +197,17 @@ void TForm1::CreateControls() {
         const form::Control& control = controls[index];
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name)));
         const wchar_t* windowClass = nullptr;
-        DWORD style = WS_CHILD | WS_VISIBLE;
+        // Clipped by the siblings above it in z-order, so that the z-order, not the order they
+        // happen to paint in, decides what is seen where controls overlap.
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD exStyle = readingOrder;
         switch (control.kind) {
         case form::ControlKind::Shape:
             continue;  // painted by the window
         case form::ControlKind::Label:
-            windowClass = L"STATIC";
-            style |= SS_OWNERDRAW | SS_NOPREFIX;
+            // A result: selectable and copyable, never a tab stop (ResultBox.h).
+            windowClass = L"EDIT";
+            style |= ES_READONLY | ES_AUTOHSCROLL | (m_rightToLeft ? ES_RIGHT : ES_LEFT);
             break;
         case form::ControlKind::StaticText:
             windowClass = L"STATIC";
@@ -232,6 +232,8 @@ void TForm1::CreateControls() {
                                            m_window, id, m_instance, nullptr);
         if (!child) throw std::runtime_error("Cannot create window");
         m_controls[index] = child;
+        if (control.kind == form::ControlKind::Label)
+            ResultBox::Attach(child, [this](HWND result, HDC dc, const RECT& box) { DrawResult(result, dc, box); });
         if (control.name == "Edit1") Edit1 = child;
         if (control.name == "Edit2") Edit2 = child;
         if (control.name == "Edit3") Edit3 = child;
@@ -282,6 +284,9 @@ Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
         // Active Accessibility's description carries the announcements, so a value's captions go
         // into its name, around its text.
         texts.name = Widen(form::Spoken(designed.name, Narrow(text)));
+        // A result is a text to read, not a field to fill: its name already holds the value,
+        // which a read-only edit field's role would have a reader say twice.
+        if (designed.resultSlot > 0) texts.role = ROLE_SYSTEM_STATICTEXT;
     }
     // Windows knows nothing of the program's own text box: it is told what the box is.
     if (designed.kind == form::ControlKind::Edit) texts.role = ROLE_SYSTEM_TEXT;
@@ -350,6 +355,9 @@ void TForm1::Layout(UINT dpi) {
         SetWindowPos(m_controls[value], nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_presenter.FitResults();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (m_controls[i]) Uncover(i);
+    }
     if (previous) DeleteObject(previous);
 
     const RECT client{0, 0, form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight)};
@@ -382,6 +390,31 @@ void TForm1::FitStatic(std::size_t index) {
     m_boxes[index] = box;
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::Uncover(std::size_t index) {
+    // The z-order alone cannot say which control is seen: it is the reading order, a caption right
+    // before the box it names (and so above it), that box above its unit. So each window is also
+    // cut to what no control lying above it covers. (Wine clips a child's painting to its siblings
+    // above it, but not to its own region: there the z-order is what keeps each box whole.)
+    const auto controls = form::Controls();
+    const RECT own = m_boxes[index];
+    const HRGN visible = CreateRectRgn(0, 0, Width(own), Height(own));
+    bool covered = false;
+    for (std::size_t other = 0; other < controls.size(); ++other) {
+        RECT overlap{};
+        if (other == index || !m_controls[other] || !form::LiesAbove(controls[other], controls[index]) ||
+            !IntersectRect(&overlap, &own, &m_boxes[other]))
+            continue;
+        OffsetRect(&overlap, -own.left, -own.top);
+        const HRGN above = CreateRectRgnIndirect(&overlap);
+        CombineRgn(visible, visible, above, RGN_DIFF);
+        DeleteObject(above);
+        covered = true;
+    }
+    // The window owns a region it is given.
+    SetWindowRgn(m_controls[index], covered ? visible : nullptr, TRUE);
+    if (!covered) DeleteObject(visible);
 }
 
 void TForm1::Paint() {
@@ -518,23 +551,23 @@ void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::str
     m_boxes[index] = ToRect(box);
     m_shown[index] = Widen(shown);
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    Uncover(index);
     InvalidateRect(m_controls[index], nullptr, TRUE);
 }
 
-void TForm1::DrawResult(const DRAWITEMSTRUCT& item) {
-    const auto found = std::find(m_controls.begin(), m_controls.end(), item.hwndItem);
+void TForm1::DrawResult(HWND result, HDC dc, RECT box) const {
+    const auto found = std::find(m_controls.begin(), m_controls.end(), result);
     if (found == m_controls.end()) return;
     const std::wstring& shown = m_shown[std::size_t(found - m_controls.begin())];
-    RECT box = item.rcItem;
-    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    const HGDIOBJ old = SelectObject(item.hDC, m_font);
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const HGDIOBJ old = SelectObject(dc, m_font);
     // A result is a number, which reads left to right on every locale: read right to left, the mark
     // of a cut start would go to the number's right end.
     const UINT reading = m_rightToLeft ? DT_RIGHT : DT_LEFT;
-    DrawTextW(item.hDC, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
-    SelectObject(item.hDC, old);
+    DrawTextW(dc, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
+    SelectObject(dc, old);
 }
 
 void TForm1::Announce(std::string_view text) { ::Announce::Say(m_window, Widen(text)); }

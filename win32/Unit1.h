@@ -12,7 +12,7 @@
 #include "TComboBox.h"
 
 // The program's one window, made of the platform's own controls: EDIT boxes, the drop-down
-// COMBOBOX, BUTTONs and STATIC texts (the results too, so that screen readers read them), with the
+// COMBOBOX, BUTTONs, STATIC texts and the results as read-only EDITs (ResultBox.h), with the
 // red frame and the rules painted beneath them. What its handlers do is decided by form's presenter;
 // the window only shows it on Windows' controls.
 class TForm1 final : private form::View {
@@ -55,9 +55,11 @@ private:
     std::size_t IndexOf(std::string_view name) const;
     int MeasuredWidth(const std::wstring& text) const;
     void FitStatic(std::size_t index);
+    // Cuts the control's window to what no control lying above it covers (form::LiesAbove).
+    void Uncover(std::size_t index);
     // Results paint what the presenter fitted into their box; their window text stays whole, for
     // screen readers and for reading back.
-    void DrawResult(const DRAWITEMSTRUCT& item);
+    void DrawResult(HWND result, HDC dc, RECT box) const;
     // What a screen reader is told of `control` beyond what Windows sees in it.
     Accessible::Texts AccessibleTexts(HWND control) const;
 

@@ -8,6 +8,10 @@
 // No command line is read; the show command (maximised, minimised without activation) is the
 // one Windows passes with the start.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // Held until the process ends, by the system: the installer and the uninstaller look for it and
+    // will not replace or remove the program while any copy of it runs, in any user's session
+    // (cmake/windows/installer.nsi names it too). Starting without it only loses that protection.
+    CreateMutexW(nullptr, FALSE, L"Global\\rebarcalc.running");
     Application::ReadDecimalSeparator();
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);

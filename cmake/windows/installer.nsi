@@ -9,8 +9,12 @@ SetCompressor /SOLID lzma
 !define APP_NAME "Расчет арматуры"
 !define PUBLISHER "Разработчики rebarcalc"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\rebarcalc"
+; Held by every running copy of the program (win32/main.cpp).
+!define RUNNING_MUTEX "Global\rebarcalc.running"
 
-Name "${APP_NAME}"
+; The name in quotes, as a Russian sentence quotes a title: «Установка «Расчет арматуры»», «Программа
+; «Расчет арматуры» будет удалена из вашего ПК». The Start-menu entry and Apps & features show it bare.
+Name "«${APP_NAME}»"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\rebarcalc"
 RequestExecutionLevel admin
@@ -20,19 +24,62 @@ UninstallIcon "${ICON}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
-VIProductVersion "${VERSION}.0.0"
-VIAddVersionKey /LANG=0 "ProductName" "${APP_NAME}"
-VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "FileDescription" "${APP_NAME}: установка"
-VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
-
 Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
+
+; In Russian, as the program's own (win32/rebarcalc.rc).
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "${APP_NAME}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка «${APP_NAME}»"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "Лицензия MIT"
+
+!define NOT_CLOSED "Программа «${APP_NAME}» запущена. Закройте все ее окна и нажмите «Повторить»."
+
+; A running program cannot be replaced or removed: its file would stay behind, with nothing left to
+; remove it. So both wait until every copy is closed, or give up having changed nothing. Silently
+; there is nobody to ask: they stop at once, say why on the standard error, and exit with 3.
+!macro RUNNING_PROGRAM PREFIX ONINIT WHAT
+; Says on the standard error, in UTF-8, that the program runs, and quits with 3.
+Function ${PREFIX}StopAsRunning
+  StrCpy $0 "Программа «${APP_NAME}» запущена: закройте ее и повторите ${WHAT}.$\r$\n"
+  System::Call 'kernel32::GetStdHandle(i -12) p .r1'
+  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p 0, i 0, p 0, p 0) i .r2'
+  System::Alloc $2
+  Pop $3
+  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p r3, i r2, p 0, p 0)'
+  IntOp $2 $2 - 1
+  System::Call 'kernel32::WriteFile(p r1, p r3, i r2, *i .r0, p 0)'
+  System::Free $3
+  SetErrorLevel 3
+  Quit
+FunctionEnd
+
+Function ${ONINIT}
+  retry:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    StrCmp $0 0 closed
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${NOT_CLOSED}" /SD IDCANCEL IDRETRY retry
+    Call ${PREFIX}StopAsRunning
+  closed:
+FunctionEnd
+!macroend
+!insertmacro RUNNING_PROGRAM "" .onInit "установку"
+!insertmacro RUNNING_PROGRAM "un." un.onInit "удаление"
+
+; The size Apps & features shows: the installed files, in kilobytes rounded up.
+!macro ADD_SIZE FILE
+  FileOpen $1 "$INSTDIR\${FILE}" r
+  FileSeek $1 0 END $2
+  FileClose $1
+  IntOp $0 $0 + $2
+!macroend
 
 Section
   SetShellVarContext all
@@ -52,6 +99,13 @@ Section
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  StrCpy $0 0
+  !insertmacro ADD_SIZE rebarcalc.exe
+  !insertmacro ADD_SIZE LICENSE.txt
+  !insertmacro ADD_SIZE uninstall.exe
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 ; Only what the installer put there goes: the folder may have been chosen by the user and hold
@@ -59,8 +113,14 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   SetRegView 64
-  Delete "$SMPROGRAMS\${APP_NAME}.lnk"
+  ; The program first: should it have been started since the check, its file cannot go, and then
+  ; nothing else goes either, so the entry that removes it stays.
+  ClearErrors
   Delete "$INSTDIR\rebarcalc.exe"
+  IfErrors 0 +3
+    MessageBox MB_OK|MB_ICONSTOP "Программа «${APP_NAME}» запущена. Закройте ее и запустите удаление снова." /SD IDOK
+    Call un.StopAsRunning
+  Delete "$SMPROGRAMS\${APP_NAME}.lnk"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -2,10 +2,11 @@
 """Reads a Windows program's resources, as Explorer and the shell do, with no Windows and no
 package beyond Python:
 
-  pe_resources.py version PROGRAM.exe LANGUAGE DESCRIPTION
+  pe_resources.py version PROGRAM.exe LANGUAGE DESCRIPTION [NAME=TEXT...]
       the version information is in LANGUAGE (hex, "0419"), as a resource and in its translation
       with a Unicode or ANSI code page, its
-      string block is the one its translation names, and FileDescription is DESCRIPTION;
+      string block is the one its translation names, FileDescription is DESCRIPTION and each
+      string NAME is TEXT;
   pe_resources.py icon PROGRAM.exe ICON.ico
       the program's first icon group shows the pictures of ICON.ico and none other.
 
@@ -86,7 +87,7 @@ def version_entries(block):
     return parse(0, len(block))[0]
 
 
-def check_version(path, language, description):
+def check_version(path, language, description, *named):
     failures = []
     blocks = resources(path).get((RT_VERSION, 1), [])
     if not blocks:
@@ -115,6 +116,10 @@ def check_version(path, language, description):
         print(f"{table}: FileDescription «{entries.get('FileDescription')}», CompanyName «{entries.get('CompanyName')}»")
         if entries.get("FileDescription") != description:
             failures.append(f"FileDescription in {table} is not «{description}»")
+        for pair in named:
+            name, _, text = pair.partition("=")
+            if entries.get(name) != text:
+                failures.append(f"{name} in {table} is «{entries.get(name)}», not «{text}»")
     return failures
 
 
@@ -150,7 +155,7 @@ def check_icon(path, ico):
 
 
 def main(arguments):
-    if len(arguments) == 4 and arguments[0] == "version":
+    if len(arguments) >= 4 and arguments[0] == "version" and all("=" in a for a in arguments[4:]):
         failures = check_version(*arguments[1:])
     elif len(arguments) == 3 and arguments[0] == "icon":
         failures = check_icon(*arguments[1:])

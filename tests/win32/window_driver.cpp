@@ -149,6 +149,7 @@ int wmain(int argc, wchar_t** argv) {
             Names(program);
             TextBoxes(program);
             AnnouncementsThroughActiveAccessibility(program);
+            CopyResults(program);
             PostMessageW(program.Form(), WM_CLOSE, 0, 0);
             DWORD code = 1;
             const bool ended = WaitForSingleObject(program.Process(), 10000) == WAIT_OBJECT_0 &&

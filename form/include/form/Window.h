@@ -119,6 +119,31 @@ std::span<const Control> Controls();
 // The control of that name, or nullptr.
 const Control* FindControl(std::string_view name);
 
+// What is seen where two controls overlap. Painted controls (labels, shapes) lie beneath every
+// control with a window of its own. Of those, the ones a user works (text boxes, the diameter box,
+// buttons) lie above every text, and the value shown in a text (the mass per metre) above the
+// captions and units around it: a caption or unit that reaches over a box never hides the box's
+// border or the start of its value. Within one layer the later control in creation order lies above.
+enum class Layer { Painted, Caption, Value, Input };
+
+constexpr Layer LayerOf(const Control& control) {
+    switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::Shape:
+        return Layer::Painted;
+    case ControlKind::StaticText:
+        return control.name == kMassPerMetreName ? Layer::Value : Layer::Caption;
+    case ControlKind::Edit:
+    case ControlKind::Button:
+    case ControlKind::ComboBox:
+        break;
+    }
+    return Layer::Input;
+}
+
+// Whether `upper` is the one seen where it and `lower` (both of Controls()) overlap.
+bool LiesAbove(const Control& upper, const Control& lower);
+
 // The name of the label that shows result slot `slot` (1 to 8): "Label1" to "Label8", the labels
 // whose resultSlot it is. Throws std::out_of_range for any other slot.
 std::string_view ResultLabelName(int slot);

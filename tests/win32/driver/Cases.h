@@ -20,6 +20,9 @@ void ClickWhileInBackground(const Program& program);
 void Announcement(const Program& program);
 void AboutDialogKeys(const Program& program);
 
+// The results selected and copied.
+void CopyResults(const Program& program);
+
 // Screen readers through Active Accessibility.
 void AnnouncementsThroughActiveAccessibility(const Program& program);
 void Names(const Program& program);

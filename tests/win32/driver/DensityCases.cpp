@@ -1,7 +1,10 @@
 // The window's placement and fonts at whatever density the screen has.
 #include "Cases.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Driver.h"
 #include "form/Window.h"
@@ -86,6 +89,44 @@ void OnTheWorkArea(const Program& program) {
           "«О программе» is on the screen, where a click reaches it", Describe(about));
 }
 
+// Each text box drawn whole where the unit «мм» beside it reaches over its right edge: that edge as
+// the box draws its bottom one (one sunken, or themed, edge all round), never the caption's face.
+void BoxesWhole(const Program& program) {
+    const int dpi = ScreenDpi();
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    for (const form::Control& control : form::Controls()) {
+        if (control.kind != form::ControlKind::Edit) continue;
+        RECT box{};
+        GetWindowRect(program[control.name], &box);
+        // Judged once the screen has settled: the box and the caption over it are painted in
+        // either order, each perhaps more than once, and the caption's paint may come last.
+        Pixels pixels = GrabScreen(box);
+        WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Pixels again = GrabScreen(box);
+            const bool settled = again.values == pixels.values;
+            pixels = std::move(again);
+            return settled;
+        }, std::chrono::seconds(5));
+        const auto at = [&](int x, int y) {
+            return pixels.values[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)];
+        };
+        std::string wrong;
+        for (int k = 1; k <= edge && wrong.empty(); ++k) {
+            const std::uint32_t bottom = at(pixels.width / 2, pixels.height - k);
+            for (int y = edge; y < pixels.height - edge && wrong.empty(); ++y) {
+                if (at(pixels.width - k, y) == bottom) continue;
+                char detail[120];
+                std::snprintf(detail, sizeof detail, "column %d, row %d is %06X; the bottom edge there is %06X",
+                              pixels.width - k, y, unsigned(at(pixels.width - k, y)), unsigned(bottom));
+                wrong = detail;
+            }
+        }
+        Check(wrong.empty(), std::string(control.name) + "'s right border is whole at " + std::to_string(dpi) + " dpi",
+              wrong.empty() ? Describe(box) : Describe(box) + ": " + wrong);
+    }
+}
+
 // Every text whole in the font the program chose, and a placeholder typed over as a user would.
 void TextsWhole(const Program& program) {
     const int dpi = ScreenDpi();
@@ -143,6 +184,7 @@ void DensityAndFonts(const std::wstring& path, bool texts) {
     if (!program.Started()) return;
     program.Activate();
     OnTheWorkArea(program);
+    BoxesWhole(program);
     if (texts) TextsWhole(program);
 }
 
