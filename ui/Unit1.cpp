@@ -233,9 +233,13 @@ void TForm1::DescribeForScreenReaders() {
             continue;
         }
         // The caption that names an input is its label, Qt's buddy (a value's row caption may
-        // stand beside more than one, and a label has one buddy).
-        child<TStaticText>(captioned.captions.front())->setBuddy(control);
+        // stand beside more than one, and a label has one buddy). Readers on Linux read a box by its
+        // label rather than by its name (Qt names a combo box there by its text), so the label
+        // carries the box's name, which may say more than the caption shows («AIII»).
         const QString name = FormText(captioned.name);
+        auto* label = child<TStaticText>(captioned.captions.front());
+        label->setBuddy(control);
+        label->setAccessibleName(name);
         control->setAccessibleName(name);
         // Qt names an editable box after its text; its edit line is where the caret is announced.
         if (auto* comboBox = qobject_cast<QComboBox*>(control); comboBox && comboBox->lineEdit())

@@ -443,8 +443,10 @@ def main():
     for name, designed, text, target_name in CAPTIONS:
         caption = window.at(designed, TEXT_ROLES)
         target = combo if target_name == WINDOW["diameterBox"] else window.at(MASS_PER_METRE[1])
-        if not check(caption is not None and caption.name == text, "caption %s «%s» found" % (name, text),
-                     describe(caption)):
+        # The caption that names an input carries the input's name, which readers read it by.
+        spoken = input_entry(target_name)["name"] or text
+        if not check(caption is not None and caption.name == spoken and text_of(caption) == text,
+                     "caption %s «%s» found, named %r" % (name, text, spoken), describe(caption)):
             continue
         targets = []
         for relation in caption.getRelationSet():

@@ -15,7 +15,8 @@ from orca_checks import check, run_orca, summary
 RUN_TIMEOUT = 100
 # The worked example's results, from the shared scenarios (written at build time by describe_window).
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
-    RESULTS = json.load(description_file)["worked"]["results"]
+    DESCRIPTION = json.load(description_file)
+RESULTS = DESCRIPTION["worked"]["results"]
 
 
 def words(lines):
@@ -58,6 +59,11 @@ def main():
     tab = after(lines, "tab", after(lines, "3") or 0)
     check(tab is not None and tab + 1 < len(lines) and lines[tab + 1] == "Посчитать push button.",
           "Tab from Edit2 names «Посчитать»", "%r" % lines[tab:tab + 2] if tab is not None else "no Tab echo")
+
+    # The diameter box is read by its name, not by its caption alone («AIII», the steel class).
+    diameter = next(i["name"] for i in DESCRIPTION["inputCaptions"] if i["input"] == DESCRIPTION["diameterBox"])
+    check(any(l.startswith(diameter + " ") and "combo box" in l for l in lines),
+          "Tab to the diameter box names it «%s»" % diameter, "%r" % [l for l in lines if "combo box" in l])
 
     picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
     check(any("0.888" in words([l]) for l in picked), "picking 12 says «Вес 1 п.м.» 0.888", "%r" % picked)
