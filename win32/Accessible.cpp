@@ -127,20 +127,6 @@ public:
         return m_system->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!role) return E_POINTER;
-        if (IsSelf(child)) {
-            LONG given = 0;
-            try {
-                given = m_source(m_control).role;
-            } catch (const std::exception&) {
-                return E_FAIL;
-            }
-            if (given != 0) {
-                role->vt = VT_I4;
-                role->lVal = given;
-                return S_OK;
-            }
-        }
         return m_system->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {

@@ -11,13 +11,12 @@
 // control carries what was just announced.
 namespace Accessible {
 
-// Empty texts, no value and no role leave Windows' own answer.
+// Empty texts and no value leave Windows' own answer.
 struct Texts {
     std::wstring name;
-    std::optional<std::wstring> value;  // an empty value is a value: a text box with nothing in it
+    std::optional<std::wstring> value;  // an empty value is a value: a box with nothing in it
     std::wstring description;
-    LONG role = 0;  // ROLE_SYSTEM_*, for a control Windows does not know
-    bool empty() const { return name.empty() && !value && description.empty() && role == 0; }
+    bool empty() const { return name.empty() && !value && description.empty(); }
 };
 
 // Asked afresh on every question, so the answer follows the control's text.
