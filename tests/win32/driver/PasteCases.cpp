@@ -212,7 +212,7 @@ void LongPastes(const std::wstring& path) {
 }
 
 // One paste of `kilobytes` of digits, into Edit1 of the program or into the bare edit control,
-// measured: for sizes the suite cannot wait for (a megabyte takes Wine's control half an hour).
+// measured: for sizes the suite cannot wait for (a megabyte takes Wine's control many minutes).
 void PasteCost(const std::wstring& path, std::size_t kilobytes, bool intoProgram) {
     constexpr auto kHours = std::chrono::hours(6);
     Program program(path);
