@@ -196,7 +196,8 @@ void LongPastes(const std::wstring& path) {
               "fastest of three: the program " + own.Shown() + ", the edit control " + control.Shown() + ", ratio " +
                   std::to_string(ratio));
     }
-    // The diameter box's edit line holds at most its limit of a megabyte pasted, and quickly.
+    // The diameter box's edit line holds at most its limit of a megabyte pasted, and quickly: within
+    // 2 s of the program's processor time (on the clock, a busy machine has taken longer).
     const std::wstring megabyte = Digits(kMegabyte);
     const HWND line = program.ComboEdit();
     program.Activate();
@@ -205,9 +206,9 @@ void LongPastes(const std::wstring& path) {
     WaitFor([&] { return program.Focus() == line; });
     Press(VK_HOME), Press(VK_END, {VK_SHIFT});
     const Cost cost = TimedCtrlV(program.Form(), line, program.MainThread(), form::kDiameterTextLimit, kPasteGiveUp);
-    Check(cost.done && cost.wall <= std::chrono::seconds(2) && TextOf(line) == megabyte.substr(0, form::kDiameterTextLimit),
+    Check(cost.done && cost.processor <= std::chrono::seconds(2) && TextOf(line) == megabyte.substr(0, form::kDiameterTextLimit),
           "a paste of 1 MB of digits into the diameter box: its first " + std::to_string(form::kDiameterTextLimit) +
-              " characters within 2 s",
+              " characters within 2 s of processor time",
           cost.Shown());
 }
 
