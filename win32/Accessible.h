@@ -16,7 +16,7 @@ struct Texts {
     std::wstring name;
     std::optional<std::wstring> value;  // an empty value is a value: a text box with nothing in it
     std::wstring description;
-    LONG role = 0;  // ROLE_SYSTEM_*, for a control Windows does not know
+    LONG role = 0;  // ROLE_SYSTEM_*, where Windows would call the control something it is not
     bool empty() const { return name.empty() && !value && description.empty() && role == 0; }
 };
 

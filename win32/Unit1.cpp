@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include "Dpi.h"
 #include "MessageDialog.h"
 #include "ResultBox.h"
-#include "TextBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
 #include "form/Density.h"
@@ -75,6 +73,44 @@ std::vector<std::size_t> CreationOrder() {
     return order;
 }
 
+// Keys a Windows user expects of a text box that the edit control lacks: Ctrl+A selects the whole
+// text, Ctrl+Backspace and Ctrl+Delete take the word before or after the caret (or the selection,
+// as Backspace and Delete do). True when the message was one of them and is done with. A word ends
+// where the control's own Ctrl+Left or Ctrl+Right stops, so the keys agree with the system's moves.
+bool EditKey(HWND edit, UINT message, WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    // Ctrl with Alt is AltGr on many layouts, which types characters.
+    if (!control || GetKeyState(VK_MENU) < 0) return false;
+    // The characters these keys make: the control would put a box character into the text for
+    // Ctrl+Backspace, and some versions beep at Ctrl+A.
+    if (message == WM_CHAR) return key == 0x7F || key == 0x01;
+    if (message != WM_KEYDOWN) return false;
+    if (key == 'A') {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        return true;
+    }
+    if (key != VK_BACK && key != VK_DELETE) return false;
+    if (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) return true;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (start == end) {
+        // Ctrl is down, so the control steps over a word (with Shift, it selects from the caret).
+        const WPARAM toward = key == VK_BACK ? VK_LEFT : VK_RIGHT;
+        DefSubclassProc(edit, WM_KEYDOWN, toward, 1);
+        DWORD from = 0;
+        DWORD to = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        const DWORD stop = key == VK_BACK ? from : to;
+        start = std::min(start, stop);
+        end = std::max(end, stop);
+        SendMessageW(edit, EM_SETSEL, start, end);
+        if (start == end) return true;
+    }
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    return true;
+}
+
 RECT ToRect(const form::Rect& rect) { return {rect.left, rect.top, rect.right(), rect.bottom()}; }
 
 COLORREF ToColour(const form::Rgb& colour) { return RGB(colour.red, colour.green, colour.blue); }
@@ -97,7 +133,7 @@ TForm1* TForm1::Create(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
     windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass) || !TextBox::Register(instance)) return nullptr;
+    if (!RegisterClassExW(&windowClass)) return nullptr;
 
     // Lives for the whole run, as the window does; the process ends right after the window.
     auto* form = new TForm1(instance);
@@ -214,7 +250,7 @@ void TForm1::CreateControls() {
             style |= staticAlign | SS_NOPREFIX | (control.singleBorder ? WS_BORDER : 0);
             break;
         case form::ControlKind::Edit:
-            windowClass = TextBox::kClassName;
+            windowClass = L"EDIT";
             style |= WS_TABSTOP | ES_AUTOHSCROLL;
             exStyle |= WS_EX_CLIENTEDGE;
             break;
@@ -272,6 +308,9 @@ Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
     const auto found = std::find(m_controls.begin(), m_controls.end(), subject);
     if (found == m_controls.end()) return texts;
     const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
+    // A text box is Windows' edit control: its own support names it by the caption before it and
+    // reads its text as its value.
+    if (designed.kind == form::ControlKind::Edit) return texts;
     const form::Captioned* captioned = form::FindCaptioned(designed.name);
     if (!captioned) return texts;
     const std::wstring text = WindowText(subject);
@@ -288,8 +327,6 @@ Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
         // which a read-only edit field's role would have a reader say twice.
         if (designed.resultSlot > 0) texts.role = ROLE_SYSTEM_STATICTEXT;
     }
-    // Windows knows nothing of the program's own text box: it is told what the box is.
-    if (designed.kind == form::ControlKind::Edit) texts.role = ROLE_SYSTEM_TEXT;
     return texts;
 }
 
@@ -493,6 +530,7 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
     static HWND pressed = nullptr;
     return RunGuarded([&]() -> LRESULT {
         auto* form = reinterpret_cast<TForm1*>(self);
+        if (EditKey(edit, message, wParam)) return 0;
         switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

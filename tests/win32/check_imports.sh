@@ -10,7 +10,7 @@ shift
 # Windows' own DLLs a desktop program may use, lower case; api-ms-win-* are Windows' API sets.
 system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
   comctl32.dll comdlg32.dll uxtheme.dll dwmapi.dll shcore.dll oleacc.dll uiautomationcore.dll imm32.dll
-  version.dll shlwapi.dll ntdll.dll bcrypt.dll ws2_32.dll usp10.dll "
+  version.dll shlwapi.dll ntdll.dll bcrypt.dll ws2_32.dll "
 system_dlls=" $(echo $system_dlls) "
 failures=0
 for program in "$@"; do

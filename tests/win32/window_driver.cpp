@@ -7,8 +7,11 @@
 //   window_driver.exe PATH\rebarcalc.exe --scenarios [NAME]   run the shared scenarios (those whose
 //                                                             names hold NAME), one start each
 //   window_driver.exe PATH\rebarcalc.exe --comma              the same under a comma locale
-//   window_driver.exe PATH\rebarcalc.exe --long-paste         paste a megabyte of words, then of digits,
-//                                                             time the answers
+//   window_driver.exe PATH\rebarcalc.exe --long-paste         paste digits into Edit1 and into a bare edit
+//                                                             control, compare the times
+//   window_driver.exe PATH\rebarcalc.exe --paste-cost KB program|edit
+//                                                             time one paste of KB kilobytes of digits
+//                                                             into Edit1 or into a bare edit control
 //   window_driver.exe PATH\rebarcalc.exe --picture OUT.bmp    save the window's client area
 //   window_driver.exe PATH\rebarcalc.exe --screen OUT.bmp     save the whole screen with the window on it
 //   window_driver.exe PATH\rebarcalc.exe --startup N          start it N times, time each to shown
@@ -88,6 +91,12 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }
+    if (argc == 5 && std::wstring_view(argv[2]) == L"--bare-edit") return BareEditHost(argv[1], std::stoi(argv[3]), std::stoi(argv[4]));
+    if (argc == 5 && std::wstring_view(argv[2]) == L"--paste-cost") {
+        PasteCost(argv[1], std::size_t(std::stoul(argv[3])), std::wstring_view(argv[4]) == L"program");
+        std::printf("%d checks, %d failed\n", g_checks, g_failures);
+        return g_failures == 0 ? 0 : 1;
+    }
     if (argc == 3 && std::wstring_view(argv[2]) == L"--density") {
         // Real pixels: a program unaware of the density would be shown scaled coordinates.
         SetProcessDPIAware();
@@ -145,6 +154,7 @@ int wmain(int argc, wchar_t** argv) {
             Announcement(program);
             ClickWhileInBackground(program);
             AboutDialogKeys(program);
+            TextBoxKeys(program);
             LongPaste(program);
             Names(program);
             TextBoxes(program);

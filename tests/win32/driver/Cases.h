@@ -2,6 +2,7 @@
 // path start the program themselves, as they need it fresh.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,7 @@ void EnterOnButtons(const Program& program);
 void ClickWhileInBackground(const Program& program);
 void Announcement(const Program& program);
 void AboutDialogKeys(const Program& program);
+void TextBoxKeys(const Program& program);
 
 // The results selected and copied.
 void CopyResults(const Program& program);
@@ -34,6 +36,9 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures);
 
 // Long pastes.
 void LongPastes(const std::wstring& path);
+void PasteCost(const std::wstring& path, std::size_t kilobytes, bool intoProgram);
+// The bare edit control the pastes are measured against, shown until the driver ends it.
+int BareEditHost(const std::wstring& programPath, int width, int height);
 void LongPaste(const Program& program);
 
 // Density and fonts.

@@ -321,8 +321,9 @@ void ClickToEmpty(const Program& program, std::string_view box) {
     const auto emptied = [&] { return program.Focus() == program[box] && TextOf(program[box]).empty(); };
     Click(program[box]);
     if (WaitFor(emptied, std::chrono::seconds(2))) return;
-    std::printf("note: a click did not empty %s (it holds \"%s\"); clicking again\n", std::string(box).c_str(),
-                Shown(TextOf(program[box])).c_str());
+    const std::wstring held = TextOf(program[box]);
+    std::printf("note: a click did not empty %s (it holds \"%s\"%s); clicking again\n", std::string(box).c_str(),
+                Shown(held.substr(0, 40)).c_str(), held.size() > 40 ? "…" : "");
     std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
     Click(program[box]);
     WaitFor(emptied);

@@ -71,6 +71,8 @@ public:
     std::chrono::milliseconds Startup() const { return m_startup; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
+    // The thread that runs the program's window.
+    HANDLE MainThread() const { return m_process.hThread; }
 
     HWND operator[](std::string_view name) const;
 

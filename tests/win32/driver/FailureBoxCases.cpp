@@ -72,12 +72,13 @@ void FailureBoxFits(const Program& program, const LongInput& input, WORD closeKe
                         20000, nullptr);
     const std::wstring expected = FailureFor(input.text);
     // Wine's edit control takes seconds to lay out a long line whenever it paints it or moves its
-    // caret, before the box and after the click alike; the time is noted, not held to a bound.
+    // caret, before the box and after the click alike (100,000 digits: some 5 s of processor each
+    // time, 17 to over 30 s on the clock on a busy machine); the time is noted, not held to a bound.
     WaitForInputIdle(program.Process(), 60000);
     const auto started = std::chrono::steady_clock::now();
     Click(program["Button1"]);
     HWND box = nullptr;
-    WaitFor([&] { return (box = program.Popup()) != nullptr; }, std::chrono::seconds(30));
+    WaitFor([&] { return (box = program.Popup()) != nullptr; }, std::chrono::seconds(120));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     Check(box != nullptr, what + " opens", std::to_string(took.count()) + " ms from the click");
     if (!box) return;

@@ -164,6 +164,38 @@ void Announcement(const Program& program) {
     UnhookWinEvent(hook);
 }
 
+// The text boxes are Windows' own edit control (a screen reader chooses its support for a box by its
+// class), with the keys a Windows user expects that the control lacks; a click still empties a box.
+void TextBoxKeys(const Program& program) {
+    for (const std::string_view name : {"Edit1", "Edit2", "Edit3"})
+        Check(ClassOf(program[name]) == L"Edit", std::string(name) + " is of Windows' class Edit", Narrow(ClassOf(program[name])));
+    const HWND box = program["Edit2"];
+    SetWindowTextW(box, L"1000");
+    Click(box);
+    ExpectText(box, L"", "a click empties a box");
+
+    ClickAndType(program, "Edit2", L"12 34");
+    Press(VK_BACK, {VK_CONTROL});
+    ExpectText(box, L"12 ", "Ctrl+Backspace after \"12 34\" takes the word before the caret");
+    Press('Z', {VK_CONTROL});
+    ExpectText(box, L"12 34", "Ctrl+Z brings the word back");
+
+    ClickAndType(program, "Edit2", L"12 34 56");
+    Press(VK_HOME);
+    Press(VK_RIGHT);
+    Press(VK_DELETE, {VK_CONTROL});
+    ExpectText(box, L"134 56", "Ctrl+Delete inside \"12\" takes the rest of the word and the space after it");
+    Press(VK_END);
+    Press(VK_LEFT, {VK_SHIFT});
+    Press(VK_BACK, {VK_CONTROL});
+    ExpectText(box, L"134 5", "Ctrl+Backspace with a selection takes the selection");
+
+    Press(VK_LEFT);
+    Press('A', {VK_CONTROL});
+    Type(L"7");
+    ExpectText(box, L"7", "Ctrl+A then typing replaces the whole text");
+}
+
 // The About dialog's own keys (its text and Ctrl+C are in the shared scenarios): one OK and no
 // icon; Ctrl+Shift+C copies nothing, Esc closes it.
 void AboutDialogKeys(const Program& program) {
