@@ -2,6 +2,7 @@
 # and site (web/), the digits test and the page's tests in Chromium.
 add_subdirectory(form)
 add_subdirectory(web)
+add_subdirectory(bench/web)
 if(REBARCALC_TEST)
   add_subdirectory(tests/digits)
   add_subdirectory(tests/scenarios)

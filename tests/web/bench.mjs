@@ -3,17 +3,27 @@
 // - time from navigation to a window ready for input, against a blank page from the same server;
 // - one «Посчитать» (the presenter's whole handler: the calculation, the eight results placed and
 //   the announcement), averaged over many.
+//   node bench.mjs --calculate --module DIR --native FILE [--rounds N]
+// - one Calculate, the calculation alone, in Chromium against this machine's native build: the
+//   module DIR/calc_bench_web.js (BM_Calculate built for the browser, bench/web/) in a page of its
+//   own, and FILE, the native calc_bench, run by turns, round after round; the ratio of the medians.
 import { writeFileSync, mkdtempSync, cpSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { argument, browser, serve } from "./harness.mjs";
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+if (process.argv.includes("--calculate")) {
+  await calculate();
+  process.exit(0);
+}
 
 const root = mkdtempSync(join(tmpdir(), "rebarcalc-bench-"));
 cpSync(argument("site"), root, { recursive: true });
 writeFileSync(join(root, "blank.html"), '<!DOCTYPE html><html lang="ru"><title>blank</title></html>');
 const server = await serve(root);
 const { context, close } = await browser();
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function timeTo(url, ready) {
   const times = [];
@@ -72,3 +82,63 @@ console.log(`a megabyte pasted: ${pasted.toFixed(0)} ms in the page, ${plain.toF
 
 await close();
 await server.close();
+
+// BM_Calculate here and in Chromium, by turns. Each side does what Google Benchmark does natively:
+// the batch grows until it lasts half a second (its default minimum time), then several batches of
+// that size are timed; a side's figure for a round is the median of its batches.
+async function calculate() {
+  const rounds = Number(argument("rounds", "5"));
+  const repetitions = 5;
+  const root = mkdtempSync(join(tmpdir(), "rebarcalc-bench-"));
+  for (const file of ["calc_bench_web.js", "calc_bench_web.wasm"]) cpSync(join(argument("module"), file), join(root, file));
+  writeFileSync(join(root, "index.html"),
+                '<!DOCTYPE html><html lang="ru"><title>Calculate</title>' +
+                '<script>var Module = { onRuntimeInitialized() { document.documentElement.className = "ready"; } };</script>' +
+                '<script src="calc_bench_web.js"></script></html>');
+  const server = await serve(root);
+  const { context, close } = await browser();
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector("html.ready");
+  // The wall's results, so that a module computing nothing cannot pass for a fast one.
+  const texts = await page.evaluate(() =>
+    [1, 2, 3, 4, 5, 6, 7, 8].map((slot) => Module.UTF8ToString(Module.ccall("rc_bench_text", "number", ["number"], [slot]))));
+  console.log(`the wall in Chromium: ${texts.join(" ")}`);
+
+  // Each side gives, for a round, the median and the fastest of its batches (µs per call): on a
+  // machine shared with other work the fastest is the one least disturbed.
+  const summary = (times) => ({ median: median(times), best: Math.min(...times) });
+  const inBrowser = async () => summary(await page.evaluate((repetitions) => {
+    const run = (n) => Module.ccall("rc_bench_calculate", "number", ["number"], [n]);
+    let n = 1;
+    for (let seconds = run(n); seconds < 0.5; seconds = run(n)) {
+      n = Math.ceil(n * Math.min(10, Math.max(1.4 * 0.5 / Math.max(seconds, 1e-9), 1.1)));
+    }
+    const times = [];
+    for (let i = 0; i < repetitions; ++i) times.push(run(n) / n * 1e6);
+    return times;
+  }, repetitions));
+  const native = () => {
+    const report = JSON.parse(execFileSync(argument("native"), [
+      "--benchmark_filter=^BM_Calculate$", `--benchmark_repetitions=${repetitions}`,
+      "--benchmark_format=json", "--benchmark_time_unit=us"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }));
+    return summary(report.benchmarks.filter((b) => b.run_type === "iteration").map((b) => b.real_time));
+  };
+
+  const wasm = [], host = [];
+  const show = (x) => `${x.median.toFixed(3)} µs (fastest ${x.best.toFixed(3)})`;
+  for (let round = 1; round <= rounds; ++round) {
+    // Alternating which goes first, so that neither always runs in the other's wake.
+    if (round % 2) { host.push(native()); wasm.push(await inBrowser()); }
+    else { wasm.push(await inBrowser()); host.push(native()); }
+    console.log(`round ${round}: Chromium ${show(wasm.at(-1))}, native ${show(host.at(-1))}, ` +
+                `ratio ${(wasm.at(-1).median / host.at(-1).median).toFixed(2)}`);
+  }
+  const overall = (xs) => ({ median: median(xs.map((x) => x.median)), best: Math.min(...xs.map((x) => x.best)) });
+  const [w, h] = [overall(wasm), overall(host)];
+  console.log(`one Calculate (BM_Calculate's wall), wall-clock time per call over ${rounds} rounds:`);
+  console.log(`  Chromium ${show(w)}; native ${show(h)}`);
+  console.log(`  ratio of the medians ${(w.median / h.median).toFixed(2)}; of the fastest ${(w.best / h.best).toFixed(2)}`);
+  await close();
+  await server.close();
+}
