@@ -91,7 +91,7 @@ bench: build
 web-bench: build web
 	@cmake --build $(WEB_BUILD) -j $(JOBS) --target calc_bench_web
 	@NODE_PATH=$(abspath tests/web/node_modules) node tests/web/bench.mjs --calculate \
-	    --module $(WEB_BUILD)/bench/web --native $(BUILD)/bin/calc_bench
+	    --module $(WEB_BUILD)/bin --native $(BUILD)/bin/calc_bench
 
 run: build
 	@scripts/run.sh $(BUILD)/bin/rebarcalc
