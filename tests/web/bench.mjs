@@ -111,7 +111,7 @@ async function calculate() {
     await page.waitForSelector("html.ready");
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
-    // The wall's results, so that a module computing nothing cannot pass for a fast one.
+    // The wall's results, printed, so that a module computing nothing shows itself.
     const texts = await page.evaluate(() =>
       [1, 2, 3, 4, 5, 6, 7, 8].map((slot) => Module.UTF8ToString(Module.ccall("rc_bench_text", "number", ["number"], [slot]))));
     console.log(`the wall in Chromium (${dir}): ${texts.join(" ")}`);
