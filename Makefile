@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
 .PHONY: all deps requirements configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
-        screenshot startup-bench clean web test-web
+        screenshot startup-bench clean web test-web web-bench
 
 all: build
 
@@ -85,6 +85,13 @@ fuzz: test-fuzz
 
 bench: build
 	@$(BUILD)/bin/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+
+# One Calculate in headless Chromium against the native one, run by turns (tests/web/bench.mjs):
+# the browser's copy of the benchmark is built on request only, outside the site.
+web-bench: build web
+	@cmake --build $(WEB_BUILD) -j $(JOBS) --target calc_bench_web
+	@NODE_PATH=$(abspath tests/web/node_modules) node tests/web/bench.mjs --calculate \
+	    --module $(WEB_BUILD)/bin --native $(BUILD)/bin/calc_bench
 
 run: build
 	@scripts/run.sh $(BUILD)/bin/rebarcalc

@@ -19,6 +19,7 @@
 #include "calc/number_text.h"
 #include "calc/rebar_calc.h"
 #include "long_double_calc.h"
+#include "wall.h"
 
 // Every heap allocation in the process is counted, so each benchmark can report how many its work
 // costs per call: the hot path should need none beyond result texts too long for the short-string
@@ -58,19 +59,11 @@ private:
     std::int64_t m_start;
 };
 
-// A wall of ordinary masonry: 3 m of it, bars of 6 m every 200 mm, 12 mm diameter.
-constexpr std::string_view kBar = "6000";
-constexpr std::string_view kMasonry = "3000";
-constexpr std::string_view kSpacing = "200";
-constexpr std::int32_t kRow = 3;
-
-// Keeps the texts as a window's labels would, so every slot's string is really built and kept.
-struct Labels {
-    std::array<std::string, 8> texts;
-    calc::DisplaySink Sink() {
-        return [this](int slot, const std::string& text) { texts[static_cast<std::size_t>(slot - 1)] = text; };
-    }
-};
+using bench::kBar;
+using bench::kMasonry;
+using bench::kRow;
+using bench::kSpacing;
+using bench::Labels;
 
 // The same loop over either engine's state class, so the pair differs in nothing but the arithmetic.
 template <typename RebarCalc>

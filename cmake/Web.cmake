@@ -1,7 +1,9 @@
 # The browser build (make web), compiled with Emscripten: the window description, the page's module
-# and site (web/), the digits test and the page's tests in Chromium.
+# and site (web/), the digits test and the page's tests in Chromium; BM_Calculate for the browser
+# (bench/web/, make web-bench), built only on request.
 add_subdirectory(form)
 add_subdirectory(web)
+add_subdirectory(bench/web)
 if(REBARCALC_TEST)
   add_subdirectory(tests/digits)
   add_subdirectory(tests/scenarios)

@@ -19,7 +19,12 @@ set_target_properties(web_mpfr PROPERTIES IMPORTED_LOCATION ${web_deps_prefix}/l
                                           INTERFACE_INCLUDE_DIRECTORIES ${web_deps_prefix}/include)
 
 # The calculation reports every failure by exception, which Emscripten leaves uncaught unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# -fexceptions runs through JavaScript: a call that may throw past a destructor leaves WebAssembly
+# and comes back. -fwasm-exceptions, WebAssembly's own, needs browsers from 2021 on; it is here to
+# be measured against (make web-bench), the site is built with the first.
+set(REBARCALC_WEB_EXCEPTIONS -fexceptions CACHE STRING "How exceptions are built: -fexceptions or -fwasm-exceptions")
+set_property(CACHE REBARCALC_WEB_EXCEPTIONS PROPERTY STRINGS -fexceptions -fwasm-exceptions)
+add_compile_options(${REBARCALC_WEB_EXCEPTIONS})
+add_link_options(${REBARCALC_WEB_EXCEPTIONS})
 # Emscripten's optimising link runs a script that needs Debian's acorn module.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
