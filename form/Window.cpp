@@ -156,6 +156,18 @@ constexpr std::array<ResultCaptions, kResultSlots> kResultCaptions{{
 
 const WindowSettings& Window() { return kWindow; }
 
+std::string_view KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label: return "Label";
+    case ControlKind::Shape: return "Shape";
+    case ControlKind::StaticText: return "StaticText";
+    case ControlKind::Edit: return "Edit";
+    case ControlKind::Button: return "Button";
+    case ControlKind::ComboBox: return "ComboBox";
+    }
+    return "";
+}
+
 std::span<const Control> Controls() { return kControls; }
 
 const Control* FindControl(std::string_view name) {

@@ -95,18 +95,6 @@ std::string Take(char* text) {
 
 std::string Str(std::string_view text) { return std::string(text); }
 
-const char* KindName(form::ControlKind kind) {
-    switch (kind) {
-    case form::ControlKind::Label: return "Label";
-    case form::ControlKind::Shape: return "Shape";
-    case form::ControlKind::StaticText: return "StaticText";
-    case form::ControlKind::Edit: return "Edit";
-    case form::ControlKind::Button: return "Button";
-    case form::ControlKind::ComboBox: return "ComboBox";
-    }
-    return "";
-}
-
 std::string Css(const form::Rgb& rgb) {
     return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + ")";
 }
@@ -262,7 +250,7 @@ private:
             const form::Rect& r = boxOf(c.name);
             const bool clear = c.pen.style == form::PenStyle::Clear;
             const int layer = Painted(c.kind) ? ++painted : 100 + ++windowed;
-            page_add_control(Str(c.name).c_str(), KindName(c.kind), r.left, r.top, r.width, r.height,
+            page_add_control(Str(c.name).c_str(), Str(form::KindName(c.kind)).c_str(), r.left, r.top, r.width, r.height,
                              Str(c.text).c_str(), c.tabOrder, layer, Css(c.brush).c_str(),
                              clear ? "" : Css(c.pen.colour).c_str(), clear ? 0 : c.pen.width, c.singleBorder,
                              c.handCursor, IsValue(c));

@@ -5,41 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "Json.h"
 #include "Scenarios.h"
 #include "form/Window.h"
 
-namespace {
-
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-std::string_view KindName(form::ControlKind kind) {
-    switch (kind) {
-    case form::ControlKind::Label: return "Label";
-    case form::ControlKind::Shape: return "Shape";
-    case form::ControlKind::StaticText: return "StaticText";
-    case form::ControlKind::Edit: return "Edit";
-    case form::ControlKind::Button: return "Button";
-    case form::ControlKind::ComboBox: return "ComboBox";
-    }
-    return "";
-}
-
-}  // namespace
+using scenarios::Quoted;
 
 int main() {
     std::string json = "{\n  \"clientWidth\": " + std::to_string(form::Window().clientWidth) + ",\n";
@@ -47,7 +17,7 @@ int main() {
     json += "  \"diameterBox\": " + Quoted(form::kDiameterBoxName) + ",\n  \"controls\": [\n";
     for (const form::Control& control : form::Controls()) {
         const form::Rect& r = control.rect;
-        json += "    {\"name\": " + Quoted(control.name) + ", \"kind\": " + Quoted(KindName(control.kind)) +
+        json += "    {\"name\": " + Quoted(control.name) + ", \"kind\": " + Quoted(form::KindName(control.kind)) +
                 ", \"rect\": [" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
                 std::to_string(r.width) + ", " + std::to_string(r.height) + "], \"text\": " + Quoted(control.text) + "},\n";
     }

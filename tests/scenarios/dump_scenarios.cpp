@@ -4,27 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "Json.h"
 #include "Scenarios.h"
 #include "form/Window.h"
 
-namespace {
+using scenarios::Quoted;
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
+namespace {
 
 std::string_view ActionName(scenarios::Action action) {
     using A = scenarios::Action;

@@ -66,6 +66,10 @@ enum class ControlKind {
     ComboBox,    // editable drop-down list with completion
 };
 
+// The kind's name as the design names it ("Label", "ComboBox"), for what describes the window to
+// programs outside C++ (the page's script, the tests' JSON).
+std::string_view KindName(ControlKind kind);
+
 enum class PenStyle { Solid, Clear };
 
 struct Pen {
