@@ -10,17 +10,13 @@ import json
 import os
 import sys
 
-from orca_checks import check, run_orca, summary
+from orca_checks import check, check_worked_example, run_orca, summary
 
 RUN_TIMEOUT = 100
 # The worked example's results, from the shared scenarios (written at build time by describe_window).
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
     DESCRIPTION = json.load(description_file)
 RESULTS = DESCRIPTION["worked"]["results"]
-
-
-def words(lines):
-    return [w.strip(".,;:") for line in lines for w in line.split()]
 
 
 def after(lines, utterance, start=0):
@@ -65,17 +61,7 @@ def main():
     check(any(l.startswith(diameter + " ") and "combo box" in l for l in lines),
           "Tab to the diameter box names it «%s»" % diameter, "%r" % [l for l in lines if "combo box" in l])
 
-    picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
-    check(any("0.888" in words([l]) for l in picked), "picking 12 says «Вес 1 п.м.» 0.888", "%r" % picked)
-
-    press = after(lines, "space")
-    spoken = words(lines[press + 1:]) if press is not None else []
-    missing = list(RESULTS)
-    for word in spoken:
-        if word in missing:
-            missing.remove(word)
-    check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
-          "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))
+    check_worked_example(lines, "0.888", RESULTS)
 
     return summary()
 

@@ -42,3 +42,23 @@ def summary():
         return 1
     print("screen-reader: all checks passed")
     return 0
+
+
+def words(lines):
+    return [w.strip(".,;:") for line in lines for w in line.split()]
+
+
+def check_worked_example(lines, mass_per_metre, results):
+    """What every reader run of the worked example must hear: «Вес 1 п.м.» with the mass per metre
+    when 12 is picked, and every result once «Посчитать» is pressed (by Space)."""
+    picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
+    check(any(mass_per_metre in words([l]) for l in picked),
+          "picking 12 says «Вес 1 п.м.» %s" % mass_per_metre, "%r" % picked)
+    press = next((i for i, l in enumerate(lines) if l.strip() == "space"), None)
+    spoken = words(lines[press + 1:]) if press is not None else []
+    missing = list(results)
+    for word in spoken:
+        if word in missing:
+            missing.remove(word)
+    check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
+          "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))

@@ -10,11 +10,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "screen-reader"))
-from orca_checks import check, run_orca, summary  # noqa: E402
-
-
-def words(lines):
-    return [w.strip(".,;:") for line in lines for w in line.split()]
+from orca_checks import check_worked_example, run_orca, summary  # noqa: E402
 
 
 def main():
@@ -29,16 +25,7 @@ def main():
     print("Orca said:")
     for line in lines:
         print("    " + line)
-    picked = [l for l in lines if l.startswith("Вес 1 п.м.")]
-    check(any(worked["massPerMetre"] in words([l]) for l in picked), "picking 12 says «Вес 1 п.м.» 0.888", "%r" % picked)
-    press = next((i for i, l in enumerate(lines) if l.strip() == "space"), None)
-    spoken = words(lines[press + 1:]) if press is not None else []
-    missing = list(worked["results"])
-    for word in spoken:
-        if word in missing:
-            missing.remove(word)
-    check(press is not None and not missing, "after «Посчитать» the eight results are spoken",
-          "missing %r from %r" % (missing, lines[press + 1:] if press is not None else lines))
+    check_worked_example(lines, worked["massPerMetre"], worked["results"])
     return summary()
 
 
