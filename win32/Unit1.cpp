@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
