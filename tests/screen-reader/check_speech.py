@@ -10,7 +10,7 @@ import json
 import os
 import sys
 
-from orca_checks import check, check_worked_example, run_orca, summary
+from orca_checks import check, check_worked_example, run_orca, said, summary
 
 RUN_TIMEOUT = 100
 # The worked example's results, from the shared scenarios (written at build time by describe_window).
@@ -33,10 +33,7 @@ def main():
     out = run_orca(program, "worked_example.steps", r"space.*79\.92", RUN_TIMEOUT)
     if out is None:
         return 1
-    lines = [line.rstrip() for line in out.splitlines()]
-    print("Orca said:")
-    for line in lines:
-        print("    " + line)
+    lines = said(out)
 
     window = [l for l in lines if "dialog" in l]
     check(window[:1] == ["Расчет арматуры dialog."], "the window is announced by its title alone",

@@ -44,6 +44,15 @@ def summary():
     return 0
 
 
+def said(out):
+    """Orca's log as its utterances, one a line, printed for whoever reads the test's output."""
+    lines = [line.rstrip() for line in out.splitlines()]
+    print("Orca said:")
+    for line in lines:
+        print("    " + line)
+    return lines
+
+
 def words(lines):
     return [w.strip(".,;:") for line in lines for w in line.split()]
 

@@ -10,7 +10,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "screen-reader"))
-from orca_checks import check_worked_example, run_orca, summary  # noqa: E402
+from orca_checks import check_worked_example, run_orca, said, summary  # noqa: E402
 
 
 def main():
@@ -21,10 +21,7 @@ def main():
                    r"space.*79\.92", 200, PAGE_SITE=site, SPEECH_TIMEOUT="60")
     if out is None:
         return 1
-    lines = [line.rstrip() for line in out.splitlines()]
-    print("Orca said:")
-    for line in lines:
-        print("    " + line)
+    lines = said(out)
     check_worked_example(lines, worked["massPerMetre"], worked["results"])
     return summary()
 
