@@ -51,24 +51,32 @@ milliseconds ProcessorTimeOf(HANDLE thread) {
     return Milliseconds(kernel, user);
 }
 
-// Ctrl+V into `edit` of another process, which has the keyboard focus, timed on the clock until it
-// holds `length` characters. The window answers a message only once it has taken the paste, and
-// then its box must hold the text already. The processor time of `thread`, which runs the window, is
-// read a moment later, so that it holds what the paste set off after it was taken (the box painted
-// anew).
+// Ctrl+V into `edit` of another process, which has the keyboard focus, until it holds `length`
+// characters and `thread`, which runs the window, has settled. The window answers a message only
+// once it has taken the paste, and then its box must hold the text already; but the paste sets off
+// more work after that (the box laid out and painted anew, which for a megabyte takes Wine's control
+// minutes), so the cost runs on until the thread has used no processor time for a while.
 Cost TimedCtrlV(HWND window, HWND edit, HANDLE thread, std::size_t length, std::chrono::seconds giveUp) {
+    using Clock = std::chrono::steady_clock;
+    constexpr milliseconds kQuiet{500};
     Cost cost;
     const milliseconds before = ProcessorTimeOf(thread);
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
     Press('V', {VK_CONTROL});
-    cost.done = WaitFor([&] {
+    const bool taken = WaitFor([&] {
         DWORD_PTR got = 0;
         return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 200, nullptr) &&
                SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 200, &got) && got == length;
     }, giveUp);
-    cost.wall = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
-    std::this_thread::sleep_for(milliseconds(200));
-    cost.processor = ProcessorTimeOf(thread) - before;
+    milliseconds used = ProcessorTimeOf(thread);
+    auto lastBusy = Clock::now();
+    while (taken && Clock::now() - lastBusy < kQuiet && Clock::now() - started < giveUp) {
+        std::this_thread::sleep_for(milliseconds(50));
+        if (const milliseconds now = ProcessorTimeOf(thread); now != used) used = now, lastBusy = Clock::now();
+    }
+    cost.done = taken && Clock::now() - lastBusy >= kQuiet;
+    cost.wall = std::chrono::duration_cast<milliseconds>(lastBusy - started);
+    cost.processor = used - before;
     return cost;
 }
 
