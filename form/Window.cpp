@@ -196,6 +196,43 @@ std::span<const ResultCaptions> ResultCaptionList() { return kResultCaptions; }
 
 namespace {
 
+std::vector<std::string_view> MakeReadingOrder() {
+    std::vector<std::string_view> order;
+    const auto add = [&order](std::string_view name) {
+        if (!name.empty() && std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    };
+    const auto addInput = [&add](std::string_view name) {
+        for (const InputCaptions& input : kInputCaptions) {
+            if (input.input != name) continue;
+            add(input.caption);
+            add(name);
+            add(input.unit);
+        }
+        add(name);
+    };
+    for (std::size_t i = 0; i + 1 < kTabOrder.size(); ++i) addInput(kTabOrder[i]);
+    addInput(kMassPerMetreName);
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& captions = kResultCaptions.at(std::size_t(slot - 1));
+        add(captions.column);
+        add(captions.row);
+        add(ResultLabelName(slot));
+        add(captions.unit);
+    }
+    add(kTabOrder.back());
+    for (const Control& control : Controls()) add(control.name);
+    return order;
+}
+
+}  // namespace
+
+std::span<const std::string_view> ReadingOrder() {
+    static const std::vector<std::string_view> order = MakeReadingOrder();
+    return order;
+}
+
+namespace {
+
 // The texts of the captions named, those that exist, joined by ", ".
 std::string CaptionTexts(std::initializer_list<std::string_view> captions) {
     std::string joined;

@@ -273,38 +273,10 @@ private:
         m_presenter.FitResults();
     }
 
-    // The order the page reads in, which is also its focus order and the one-column layout's: each
-    // input between its caption and its unit, in the window's focus order; then the mass per metre
-    // and the results, each after the captions a sighted user reads first; the last control of the
-    // focus order («О программе», apart at the top right) closes it; the shapes come last.
+    // The order the page reads in, which is also its focus order and the one-column layout's.
     static std::string ReadingOrder() {
-        std::vector<std::string_view> order;
-        const auto add = [&order](std::string_view name) {
-            if (!name.empty() && std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
-        };
-        const auto addInput = [&add](std::string_view name) {
-            for (const form::InputCaptions& input : form::InputCaptionList()) {
-                if (input.input != name) continue;
-                add(input.caption);
-                add(name);
-                add(input.unit);
-            }
-            add(name);
-        };
-        const std::span<const std::string_view> focus = form::TabOrder();
-        for (std::size_t i = 0; i + 1 < focus.size(); ++i) addInput(focus[i]);
-        addInput(form::kMassPerMetreName);
-        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-            const form::ResultCaptions& captions = form::ResultCaptionList()[std::size_t(slot - 1)];
-            add(captions.column);
-            add(captions.row);
-            add(form::ResultLabelName(slot));
-            add(captions.unit);
-        }
-        if (!focus.empty()) add(focus.back());
-        for (const form::Control& c : form::Controls()) add(c.name);
         std::string names;
-        for (const std::string_view name : order) names += (names.empty() ? "" : "\n") + Str(name);
+        for (const std::string_view name : form::ReadingOrder()) names += (names.empty() ? "" : "\n") + Str(name);
         return names;
     }
 

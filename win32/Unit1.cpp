@@ -33,47 +33,6 @@ bool ReadsRightToLeft() {
     return layout == 1;
 }
 
-// The order the controls' windows are created in, which is also their z-order. Screen readers
-// name an edit box or a combo box after the static text just before it in that order, and read
-// the window in it; so each input comes between its caption and its unit, in the focus order
-// (which the z-order also sets for Tab), and each result between the captions that say what it is
-// (column and row) and its unit. Where controls overlap, form's rule says which is seen (Uncover).
-std::vector<std::size_t> CreationOrder() {
-    const auto controls = form::Controls();
-    std::vector<std::size_t> order;
-    std::vector<bool> placed(controls.size(), false);
-    const auto place = [&](std::string_view name) {
-        if (name.empty()) return;
-        const std::size_t index = std::size_t(form::FindControl(name) - controls.data());
-        if (placed[index]) return;
-        placed[index] = true;
-        order.push_back(index);
-    };
-    for (const std::string_view name : form::TabOrder()) {
-        for (const form::InputCaptions& input : form::InputCaptionList()) {
-            if (input.input == name) place(input.caption);
-        }
-        place(name);
-        for (const form::InputCaptions& input : form::InputCaptionList()) {
-            if (input.input == name) place(input.unit);
-        }
-    }
-    for (const form::InputCaptions& input : form::InputCaptionList()) {
-        place(input.caption);
-        place(input.input);
-        place(input.unit);
-    }
-    for (int slot = 1; slot <= form::kResultSlots; ++slot) {
-        const form::ResultCaptions& result = form::ResultCaptionList()[std::size_t(slot - 1)];
-        place(result.column);
-        place(result.row);
-        place(form::ResultLabelName(slot));
-        place(result.unit);
-    }
-    for (const form::Control& control : controls) place(control.name);
-    return order;
-}
-
 // Keys a Windows user expects of a text box that the edit control lacks: Ctrl+A selects the whole
 // text, Ctrl+Backspace and Ctrl+Delete take the word before or after the caret (or the selection,
 // as Backspace and Delete do). True when the message was one of them and is done with. A word ends
@@ -230,7 +189,12 @@ void TForm1::CreateControls() {
     // Right-to-left reading mirrors no position; only the texts read and align from the right.
     const DWORD readingOrder = m_rightToLeft ? WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR : 0;
     const DWORD staticAlign = m_rightToLeft ? SS_RIGHT : SS_LEFT;
-    for (const std::size_t index : CreationOrder()) {
+    // Created in reading order, which is also their z-order: screen readers name an edit box or a
+    // combo box after the static text just before it in that order and read the window in it, and
+    // it sets the focus order for Tab. Where controls overlap, form's rule says which is seen
+    // (Uncover).
+    for (const std::string_view name : form::ReadingOrder()) {
+        const std::size_t index = std::size_t(form::FindControl(name) - controls.data());
         const form::Control& control = controls[index];
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name)));
         const wchar_t* windowClass = nullptr;

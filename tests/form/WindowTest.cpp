@@ -224,6 +224,57 @@ TEST(Results, SlotNIsShownInLabelN) {
         }
 }
 
+// The order every view reads the window in: a reader names a box after the caption just before it,
+// and hears a value between what it is and its unit.
+TEST(ReadingOrder, HoldsEveryControlOnceWithEachBoxBetweenItsCaptions) {
+    const auto order = ReadingOrder();
+    const auto at = [&](std::string_view name) {
+        const auto found = std::ranges::find(order, name);
+        EXPECT_NE(found, order.end()) << name;
+        return std::size_t(found - order.begin());
+    };
+    ASSERT_EQ(order.size(), Controls().size());
+    for (const Control& control : Controls()) EXPECT_EQ(std::ranges::count(order, control.name), 1) << control.name;
+
+    for (const InputCaptions& input : InputCaptionList()) {
+        EXPECT_EQ(at(input.caption) + 1, at(input.input)) << input.input;
+        if (!input.unit.empty()) {
+            EXPECT_EQ(at(input.input) + 1, at(input.unit)) << input.input;
+        }
+    }
+    // A result's captions may be shared with others in its row or column: each is read before the
+    // first result it says something of, and a unit after the row it closes.
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& result = ResultCaptionList()[std::size_t(slot - 1)];
+        const std::size_t label = at(ResultLabelName(slot));
+        EXPECT_LT(at(result.row), label) << slot;
+        if (!result.column.empty()) {
+            EXPECT_LT(at(result.column), label) << slot;
+        }
+        if (!result.unit.empty()) {
+            EXPECT_LT(at(result.row), at(result.unit)) << slot;
+        }
+        EXPECT_LT(at(kMassPerMetreName), label) << slot;
+    }
+    // The first result of a row sits right between its row caption and its unit.
+    std::set<std::string_view> rows;
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const ResultCaptions& result = ResultCaptionList()[std::size_t(slot - 1)];
+        if (!rows.insert(result.row).second) continue;
+        const std::size_t label = at(ResultLabelName(slot));
+        EXPECT_EQ(at(result.row) + 1, label) << slot;
+        if (!result.unit.empty()) {
+            EXPECT_EQ(label + 1, at(result.unit)) << slot;
+        }
+    }
+    // The focus order kept; «О программе», apart at the top right, read after every value.
+    const auto focus = TabOrder();
+    for (std::size_t i = 1; i < focus.size(); ++i) EXPECT_LT(at(focus[i - 1]), at(focus[i])) << focus[i];
+    EXPECT_LT(at(ResultLabelName(kResultSlots)), at(focus.back()));
+    for (std::size_t i = at(focus.back()) + 1; i < order.size(); ++i)
+        EXPECT_EQ(Named(order[i]).kind, ControlKind::Shape) << order[i];
+}
+
 // What a screen reader is told of each captioned control, as every front end maps it: an input is
 // named by its caption, a value is read by its text and described by the captions around it, and
 // every caption around a control is related to it.

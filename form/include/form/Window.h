@@ -161,6 +161,14 @@ std::span<const std::string_view> TabOrder();
 // activations give the focus back where the user left it.
 std::string_view FirstFocus();
 
+// Every control's name once, in the order the window is read in: each input between its caption and
+// its unit, in the focus order; then the mass per metre and the results, each after the captions a
+// sighted user reads first (a result's column heading and row caption) and before its unit; the last
+// control of the focus order («О программе», apart at the top right) closes it; the shapes come last.
+// A view that creates its controls in it lets a reader name each box after the caption just before
+// it; a page reads, tabs and stacks in one column in it.
+std::span<const std::string_view> ReadingOrder();
+
 // How a screen reader is told what a captioned control is.
 enum class Reading {
     ByCaption,  // named by its caption, its text read as its value: the text boxes, the diameter box
