@@ -99,9 +99,6 @@ std::string Css(const form::Rgb& rgb) {
     return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + ")";
 }
 
-// Painted controls lie beneath every control with a window of its own, each kind in creation order.
-bool Painted(form::ControlKind kind) { return kind == form::ControlKind::Label || kind == form::ControlKind::Shape; }
-
 // The results and the mass per metre: values the program writes, read by their captions.
 bool IsValue(const form::Control& c) { return c.resultSlot > 0 || c.name == form::kMassPerMetreName; }
 
@@ -245,11 +242,11 @@ private:
         for (const form::InputCaptions& input : form::InputCaptionList())
             if (input.reading == form::Reading::ByText)
                 boxOf(input.input) = form::ValueRect(boxOf(input.input), boxOf(input.caption));
-        int painted = 0, windowed = 0;
         for (const form::Control& c : controls) {
             const form::Rect& r = boxOf(c.name);
             const bool clear = c.pen.style == form::PenStyle::Clear;
-            const int layer = Painted(c.kind) ? ++painted : 100 + ++windowed;
+            // Stacked as form::LiesAbove says: by layer, then by creation order within one.
+            const int layer = int(form::LayerOf(c)) * int(controls.size()) + int(&c - controls.data()) + 1;
             page_add_control(Str(c.name).c_str(), Str(form::KindName(c.kind)).c_str(), r.left, r.top, r.width, r.height,
                              Str(c.text).c_str(), c.tabOrder, layer, Css(c.brush).c_str(),
                              clear ? "" : Css(c.pen.colour).c_str(), clear ? 0 : c.pen.width, c.singleBorder,

@@ -141,6 +141,14 @@ if (!only || only === "desktop") {
     equal(got.rect, expected, `${control.name} at its designed box`);
     if (control.kind !== "Shape") equal(got.text, control.text, `${control.name} reads its designed text`);
   }
+  // A caption or unit reaching over a box never hides the box's border: its right edge is the box's.
+  const boxes = description.controls.filter((c) => c.kind === "Edit" || c.kind === "ComboBox").map((c) => c.name);
+  const covered = await page.evaluate((names) => names.filter((name) => {
+    const box = document.getElementById(`${name}-box`) || document.getElementById(name);
+    const r = box.getBoundingClientRect();
+    return !box.contains(document.elementFromPoint(r.right - 1, r.top + r.height / 2));
+  }), boxes);
+  equal(covered, [], "every text box's and the diameter box's right border lies above its unit");
   const frame = await page.evaluate(() => ["Shape1", "Shape2", "Shape3", "Shape4"].map(
     (n) => getComputedStyle(document.getElementById(n)).backgroundColor));
   equal(frame, Array(4).fill("rgb(255, 0, 0)"), "the red frame");
