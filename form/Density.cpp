@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace form {
 
@@ -73,6 +74,15 @@ std::span<const std::string_view> FontStandIns() {
 }
 
 }  // namespace
+
+std::span<const std::string_view> WindowFontCandidates() {
+    static const std::vector<std::string_view> candidates = [] {
+        std::vector<std::string_view> all{Window().font.name};
+        all.insert(all.end(), FontStandIns().begin(), FontStandIns().end());
+        return all;
+    }();
+    return candidates;
+}
 
 Rect PlacedFrame(const Rect& frame, const Rect& workArea) {
     return {PlacedStart(frame.left, frame.width, workArea.left, workArea.right()),

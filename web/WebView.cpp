@@ -33,11 +33,7 @@ EM_JS(void, page_add_control, (const char* name, const char* kind, int left, int
 EM_JS(void, page_set_font, (const char* family, int pixels, int textHeight, int clientWidth, int clientHeight), {
     RebarPage.setFont(UTF8ToString(family), pixels, textHeight, clientWidth, clientHeight);
 });
-EM_JS(char*, page_fonts_present, (), {
-    const s = RebarPage.fontsPresent().join("\n"), n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
-});
+EM_JS(int, page_font_present, (const char* family), { return RebarPage.fontPresent(UTF8ToString(family)) ? 1 : 0; });
 EM_JS(int, page_zero_height, (const char* family, int pixels), {
     return RebarPage.zeroHeight(UTF8ToString(family), pixels);
 });
@@ -48,7 +44,9 @@ EM_JS(void, page_describe_value, (const char* control, const char* description),
     RebarPage.describeValue(UTF8ToString(control), UTF8ToString(description));
 });
 EM_JS(void, page_arrange, (const char* names), { RebarPage.arrange(UTF8ToString(names).split("\n")); });
-EM_JS(void, page_set_rows, (const char* rows), { RebarPage.setRows(UTF8ToString(rows).split("\n")); });
+EM_JS(void, page_set_rows, (const char* rows, int textLimit), {
+    RebarPage.setRows(UTF8ToString(rows).split("\n"), textLimit);
+});
 EM_JS(void, page_focus, (const char* control), { RebarPage.focus(UTF8ToString(control)); });
 EM_JS(char*, page_text, (const char* control), {
     const s = RebarPage.text(UTF8ToString(control)), n = lengthBytesUTF8(s) + 1, p = _malloc(n);
@@ -209,12 +207,8 @@ public:
 private:
     void ChooseFont() {
         std::vector<std::string> installed;
-        const std::string present = Take(page_fonts_present());
-        for (std::size_t at = 0; at <= present.size();) {
-            const std::size_t end = std::min(present.find('\n', at), present.size());
-            if (end > at) installed.push_back(present.substr(at, end - at));
-            at = end + 1;
-        }
+        for (const std::string_view family : form::WindowFontCandidates())
+            if (page_font_present(Str(family).c_str())) installed.emplace_back(family);
         const int pixels = form::Window().font.pixels;
         std::string family = form::WindowFontFamily(installed, [pixels](std::string_view name) {
             return page_zero_height(Str(name).c_str(), pixels);
@@ -265,7 +259,7 @@ private:
         }
         std::string rows;
         for (const std::string_view row : form::DiameterRows()) rows += (rows.empty() ? "" : "\n") + Str(row);
-        page_set_rows(rows.c_str());
+        page_set_rows(rows.c_str(), form::kDiameterTextLimit);
         page_arrange(ReadingOrder().c_str());
         m_presenter.FitResults();
     }

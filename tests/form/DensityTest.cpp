@@ -165,5 +165,17 @@ TEST(WindowFontFamily, TakesTheDesignedFaceElseTheStandInWhoseZeroIsThirteenPixe
     }
 }
 
+// A page can only ask after families by name: each candidate alone is the one chosen, so asking
+// after the candidates misses no choice.
+TEST(WindowFontFamily, ChoosesOnlyAmongItsCandidatesTheDesignedFaceFirst) {
+    const auto candidates = WindowFontCandidates();
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.front(), Window().font.name);
+    const auto thirteen = [](std::string_view) { return 13; };
+    for (const std::string_view family : candidates)
+        EXPECT_EQ(WindowFontFamily(std::vector<std::string>{std::string(family)}, thirteen), family);
+    EXPECT_EQ(WindowFontFamily(std::vector<std::string>{"Arial"}, thirteen), "");
+}
+
 }  // namespace
 }  // namespace form

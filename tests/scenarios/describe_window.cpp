@@ -14,7 +14,8 @@ using scenarios::Quoted;
 int main() {
     std::string json = "{\n  \"clientWidth\": " + std::to_string(form::Window().clientWidth) + ",\n";
     json += "  \"massPerMetre\": " + Quoted(form::kMassPerMetreName) + ",\n";
-    json += "  \"diameterBox\": " + Quoted(form::kDiameterBoxName) + ",\n  \"controls\": [\n";
+    json += "  \"diameterBox\": " + Quoted(form::kDiameterBoxName) + ",\n";
+    json += "  \"diameterTextLimit\": " + std::to_string(form::kDiameterTextLimit) + ",\n  \"controls\": [\n";
     for (const form::Control& control : form::Controls()) {
         const form::Rect& r = control.rect;
         json += "    {\"name\": " + Quoted(control.name) + ", \"kind\": " + Quoted(form::KindName(control.kind)) +

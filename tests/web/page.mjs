@@ -141,6 +141,8 @@ if (!only || only === "desktop") {
     equal(got.rect, expected, `${control.name} at its designed box`);
     if (control.kind !== "Shape") equal(got.text, control.text, `${control.name} reads its designed text`);
   }
+  equal(await page.evaluate((name) => document.getElementById(name).maxLength, description.diameterBox),
+        description.diameterTextLimit, "the diameter box holds at most its limit");
   // A caption or unit reaching over a box never hides the box's border: its right edge is the box's.
   const boxes = description.controls.filter((c) => c.kind === "Edit" || c.kind === "ComboBox").map((c) => c.name);
   const covered = await page.evaluate((names) => names.filter((name) => {

@@ -78,7 +78,6 @@
     input.setAttribute("aria-autocomplete", "inline");
     input.setAttribute("aria-expanded", "false");
     input.setAttribute("aria-controls", `${name}-list`);
-    input.maxLength = RebarPage.diameterTextLimit;
     const arrow = document.createElement("button");
     arrow.type = "button";
     arrow.className = "arrow";
@@ -119,10 +118,8 @@
   }
 
   window.RebarPage = {
-    diameterTextLimit: 1000,
-
-    fontsPresent() {
-      return ["MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans"].filter(present);
+    fontPresent(family) {
+      return present(family);
     },
 
     // The height of "0" as the desktop toolkits measure it: the font's ascent and descent at that size.
@@ -219,8 +216,10 @@
       byId(control).setAttribute("aria-describedby", hidden.id);
     },
 
-    setRows(texts) {
+    // The diameter list's rows, and the most its text may hold.
+    setRows(texts, textLimit) {
       rows = texts;
+      byId("ComboBox1").maxLength = textLimit;
       const list = byId("ComboBox1-list");
       list.replaceChildren(...texts.map((text, row) => {
         const option = document.createElement("li");

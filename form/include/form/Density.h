@@ -51,6 +51,10 @@ int ScaledClientHeight(int textHeight);
 // area starts at its left or top, so that the title bar and the controls near it stay reachable.
 Rect PlacedFrame(const Rect& frame, const Rect& workArea);
 
+// The designed face, then its stand-ins, best first: the families WindowFontFamily chooses among,
+// for a view that can only ask after a family by name (a page cannot list what is installed).
+std::span<const std::string_view> WindowFontCandidates();
+
 // The family the window's text is drawn in, of the `installed` ones (compared without regard to
 // case): the designed face where it is installed; else the first stand-in whose "0", measured by
 // `zeroHeight` at the designed pixel size, is the designed 13 pixels high; else the first stand-in
