@@ -16,12 +16,15 @@ xvfb=
 if [[ ${1:-} == --x11 ]]; then
   shift
   exec {display_fd}<> <(:)
-  # Room for the window at twice its size.
-  Xvfb -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  # Room for the window at twice its size, and a strip right of and below Weston's window where the
+  # pointer is outside it: Weston's X11 seat takes the pointer's position only as it enters its
+  # window, and after that only the distance of each move, so a client places the pointer by
+  # leaving the window and entering it where it wants it (WESTON_X11_OUTSIDE names such a point).
+  Xvfb -displayfd "$display_fd" -screen 0 2000x1280x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   read -r -t 30 -u "$display_fd" x_display || { echo "SKIP: Xvfb did not start"; exit $skip; }
   exec {display_fd}<&-
-  export WESTON_X11_DISPLAY=:$x_display
+  export WESTON_X11_DISPLAY=:$x_display WESTON_X11_OUTSIDE="1990 1270"
   backend=(--backend=x11-backend.so --use-pixman --output-count=1)
   size=(--width=1920 --height=1200)
 fi

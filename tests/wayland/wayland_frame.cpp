@@ -54,6 +54,24 @@ QImage BarOf(const QWindow& window, bool active) {
     return whole.copy(0, 0, whole.width(), qRound(TitleBar::Margins().top() * scale)).convertToFormat(QImage::Format_RGB32);
 }
 
+// Runs xdotool on Weston's X server; true when it did what it was asked.
+bool XDoTool(const QByteArray& xDisplay, const QStringList& arguments) {
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay));
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// Puts Weston's pointer at `point` of its screen: Weston's X11 seat takes an absolute position only
+// as the pointer enters its window, so the pointer leaves the window first.
+bool PointAt(const QByteArray& xDisplay, QPoint point) {
+    const QStringList outside = QString::fromLocal8Bit(qgetenv("WESTON_X11_OUTSIDE")).split(u' ');
+    return outside.size() == 2 && XDoTool(xDisplay, {QStringLiteral("mousemove"), outside[0], outside[1]}) &&
+           XDoTool(xDisplay, {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+}
+
 }  // namespace
 
 class WaylandFrameTest : public QObject {
@@ -66,6 +84,10 @@ private slots:
         QVERIFY2(!xDisplay.isEmpty(), "run through run_in_weston.sh --x11");
         const x11::DisplayPtr display = x11::OpenDisplay(xDisplay.constData());
         QVERIFY(display);
+
+        // Weston draws its pointer on its screen, so it is parked on the panel, where no window is
+        // placed, before the bar is looked for pixel for pixel.
+        QVERIFY(PointAt(xDisplay, QPoint(ScreenOf(display.get()).width() / 2, 8)));
 
         TForm1 form;
         form.show();
@@ -87,17 +109,20 @@ private slots:
         if (!shown) screen.save(QStringLiteral("wayland_frame_screen.png"));
         QVERIFY2(shown, "the frame's title bar is not on the screen (see wayland_frame_screen.png)");
 
-        // A click on the close box closes the window.
+        // The click waits until the screen shows the pointer's sprite over the close box: a click sent
+        // before Weston has the pointer there lands wherever its own pointer happens to be.
         const QRect box0 = TitleBar::CloseBox(form.windowHandle()->size().grownBy(TitleBar::Margins()));
         const QPoint box = *at + (QPointF(box0.center()) * form.windowHandle()->devicePixelRatio()).toPoint();
-        QProcess click;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay));
-        click.setProcessEnvironment(environment);
-        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(box.x()),
-                                                QString::number(box.y()), QStringLiteral("click"), QStringLiteral("1")});
-        QVERIFY(click.waitForFinished(10000));
-        QCOMPARE(click.exitCode(), 0);
+        QVERIFY(PointAt(xDisplay, box));
+        const QImage bar = screen.copy(QRect(*at, active.size()));
+        const QRect sprite(box, QSize(4, 4));
+        const bool pointed = QTest::qWaitFor([&] {
+            screen = ScreenOf(display.get());
+            return screen.copy(sprite) != bar.copy(sprite.translated(-*at));
+        }, 10000);
+        if (!pointed) screen.save(QStringLiteral("wayland_frame_screen.png"));
+        QVERIFY2(pointed, "the pointer is not on the close box (see wayland_frame_screen.png)");
+        QVERIFY(XDoTool(xDisplay, {QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
     }
 };
