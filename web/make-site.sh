@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Stages the site afresh in SITE and zips it: the page's files (SITE_SOURCE), the program's icons
 # (ICONS, the desktop's own), the module's files, and the service worker written from SW_TEMPLATE
-# with the list of every file and a digest of them all, so that a new build replaces the stored
-# copy whole. Each file is dated at the source's time, with fixed permissions, in a fixed order,
-# zipped in UTC: the same source gives the same zip whenever, wherever and by whomever it is built.
+# with every file's digest (write-worker.sh), so that a new build replaces the stored copy whole.
+# Each file is dated at the source's time, with fixed permissions, in a fixed order, zipped in UTC:
+# the same source gives the same zip whenever, wherever and by whomever it is built.
 #
 #   make-site.sh EPOCH SITE ZIP_TOOL ZIP SITE_SOURCE SW_TEMPLATE ICONS MODULE_FILE...
 set -euo pipefail
@@ -23,12 +23,7 @@ for file in "$@"; do
   install -m 0644 "$file" "$site/"
 done
 
-files=$(cd "$site" && find . -type f | LC_ALL=C sort | sed 's|^\./||')
-digest=$(cd "$site" && sha256sum $files | sha256sum | cut -c 1-16)
-list='"./"'
-for file in $files; do list+=", \"$file\""; done
-sed -e "s|@DIGEST@|$digest|" -e "s|@FILES@|$list|" "$template" >"$site/sw.js"
-chmod 0644 "$site/sw.js"
+"$(dirname "$0")/write-worker.sh" "$site" "$template"
 
 find "$site" -type d -exec chmod 0755 {} +
 find "$site" -exec touch -h -d "@$epoch" {} +

@@ -25,27 +25,32 @@ const kTypes = {
   ".txt": "text/plain; charset=utf-8",
 };
 
-// Serves `root` as any static host would; `requests` lists every path asked for.
-export async function serve(root) {
+// Serves `root` as any static host would, under `prefix` (a folder of the host), with `headers` on
+// every file; `requests` lists every path asked for. Each request reads the file afresh, so a test
+// can deploy into `root` while it is served.
+export async function serve(root, { prefix = "/", headers = {} } = {}) {
   const requests = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     requests.push(path);
-    let file = normalize(join(root, path));
+    if (!path.startsWith(prefix)) return response.writeHead(404).end();
+    let file = normalize(join(root, path.slice(prefix.length - 1)));
     if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
     try {
       if (statSync(file).isDirectory()) file = join(file, "index.html");
       const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream" });
+      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", ...headers });
       response.end(body);
     } catch {
       response.writeHead(404).end();
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}${prefix}`;
   return {
     url,
+    port,
     requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };

@@ -10,7 +10,7 @@
 //   loading the page asks for nothing, and never anything but its own server.
 import { readFileSync } from "node:fs";
 import { argument, browser, check, equal, finish, open, serve } from "./harness.mjs";
-import { dialogState, diameterState, results } from "./window.mjs";
+import { dialogState, diameterState, results, typeSteps } from "./window.mjs";
 
 const description = JSON.parse(readFileSync(argument("description"), "utf8"));
 const table = JSON.parse(readFileSync(argument("table"), "utf8"));
@@ -20,19 +20,7 @@ const only = argument("only", "");
 const server = await serve(argument("site"));
 const worked = table.scenarios[0];
 
-async function workedExample(page) {
-  for (const s of worked.steps) {
-    if (s.action === "Enter") {
-      await page.click(`#${s.control}`);
-      await page.keyboard.type(s.text);
-    } else if (s.action === "Pick") {
-      await page.click("#ComboBox1-box .arrow");
-      await page.click(`#ComboBox1-row-${table.rows.indexOf(s.text)}`);
-    } else if (s.action === "Press") {
-      await page.click(`#${s.control}`);
-    }
-  }
-}
+const workedExample = (page) => typeSteps(page, worked.steps, table.rows);
 
 async function tabOrder(page) {
   const order = [await page.evaluate(() => document.activeElement.id)];

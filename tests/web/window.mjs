@@ -48,3 +48,19 @@ export async function pick(page, row) {
   await page.click("#ComboBox1-box .arrow");
   await page.click(`#ComboBox1-list [role=option] >> text="${row}"`);
 }
+
+// Works a scenario's steps with the mouse and keys: a box clicked (which empties it) and typed
+// into, a row of the diameter list picked, a button clicked. `rows` are the list's texts.
+export async function typeSteps(page, steps, rows) {
+  for (const s of steps) {
+    if (s.action === "Enter") {
+      await page.click(`#${s.control}`);
+      await page.keyboard.type(s.text);
+    } else if (s.action === "Pick") {
+      await page.click("#ComboBox1-box .arrow");
+      await page.click(`#ComboBox1-row-${rows.indexOf(s.text)}`);
+    } else if (s.action === "Press") {
+      await page.click(`#${s.control}`);
+    }
+  }
+}

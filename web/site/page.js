@@ -400,6 +400,10 @@
     });
   }
 
+  // Resolved once the window runs: the module and the font are in.
+  let markStarted;
+  const started = new Promise((resolve) => { markStarted = resolve; });
+
   function start() {
     call("rc_set_separator", decimalSeparator());
     window.addEventListener("languagechange", () => call("rc_set_separator", decimalSeparator()));
@@ -407,6 +411,7 @@
     byId("Form1").replaceChildren();
     call("rc_start");
     document.documentElement.classList.add("ready");
+    markStarted();
   }
 
   window.Module = {
@@ -417,7 +422,38 @@
     },
   };
 
+  // A new build, once its worker holds all of it, takes over from the one this page runs on only
+  // when the page has loaded every file it uses, so nothing this page asks for later can come from
+  // the other build; the page goes on as it is, and says in one line that a reload brings the new
+  // build. Nothing reloads by itself: a calculation on screen stays.
+  function offerUpdate(registration) {
+    const takeOver = (worker) => started.then(() => {
+      worker.postMessage("take-over");
+      if (byId("update")) return;
+      const notice = document.createElement("p");
+      notice.id = "update";
+      notice.setAttribute("role", "status");
+      const reload = document.createElement("button");
+      reload.type = "button";
+      reload.textContent = "Обновить";
+      reload.addEventListener("click", () => location.reload());
+      notice.append("Загружена новая версия программы. ", reload);
+      document.body.append(notice);
+    });
+    const whenInstalled = (worker) => {
+      const installed = () => {
+        // With no build in use yet, the first one simply starts: there is nothing to update.
+        if (worker.state === "installed" && navigator.serviceWorker.controller) takeOver(worker);
+      };
+      worker.addEventListener("statechange", installed);
+      installed();
+    };
+    if (registration.waiting) whenInstalled(registration.waiting);
+    if (registration.installing) whenInstalled(registration.installing);
+    registration.addEventListener("updatefound", () => whenInstalled(registration.installing));
+  }
+
   if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").then(offerUpdate).catch(() => {}));
   }
 })();
