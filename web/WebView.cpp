@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -20,8 +22,8 @@
 #include "form/Texts.h"
 #include "form/Window.h"
 
-// The script layer's side. Strings cross as UTF-8; a string coming back is malloc'd here by the
-// script and freed by Take() below.
+// The script layer's side. Strings cross as UTF-8; a string coming back is malloc'd by the script
+// and freed by Take() below.
 // clang-format off
 EM_JS(void, page_add_control, (const char* name, const char* kind, int left, int top, int width, int height,
                                const char* text, int tabOrder, int layer, const char* fill, const char* outline,
@@ -49,8 +51,11 @@ EM_JS(void, page_set_rows, (const char* rows, int textLimit), {
 });
 EM_JS(void, page_focus, (const char* control), { RebarPage.focus(UTF8ToString(control)); });
 EM_JS(char*, page_text, (const char* control), {
-    const s = RebarPage.text(UTF8ToString(control)), n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-    stringToUTF8(s, p, n);
+    // With its length before it: a box may hold a NUL, which must reach the calculation as typed.
+    // TextEncoder writes a lone surrogate as U+FFFD, as the desktops' conversions do.
+    const bytes = new TextEncoder().encode(RebarPage.text(UTF8ToString(control))), p = _malloc(bytes.length + 4);
+    HEAPU32[p >> 2] = bytes.length;
+    HEAPU8.set(bytes, p + 4);
     return p;
 });
 EM_JS(void, page_set_text, (const char* control, const char* text), {
@@ -85,9 +90,12 @@ EM_JS(void, page_diameter_list, (int open, int row), { RebarPage.diameterList(!!
 
 namespace {
 
-std::string Take(char* text) {
-    std::string taken(text ? text : "");
-    std::free(text);
+// A text the script handed over: its length in bytes, then its UTF-8.
+std::string Take(char* block) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, block, sizeof length);
+    std::string taken(block + sizeof length, length);
+    std::free(block);
     return taken;
 }
 

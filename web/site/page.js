@@ -7,6 +7,7 @@
   const byId = (id) => document.getElementById(id);
   const form = () => byId("Form1");
   const canvas = document.createElement("canvas").getContext("2d");
+  const encoder = new TextEncoder();
   let font = { family: "", pixels: 11, textHeight: 13 };
   const boxes = new Map();  // every control's box in the window's pixels, as the view last placed it
   let rows = [];
@@ -16,7 +17,22 @@
   let focusBeforeDialog = null;
   let pointerFocus = false;
 
-  const call = (name, ...args) => Module.ccall(name, "number", args.map((a) => typeof a === "number" ? "number" : "string"), args);
+  // Texts go to the module on its heap, not on its stack (ccall's "string"), which holds a few
+  // megabytes: less than a long text that an input method or a paste commits at once.
+  const call = (name, ...args) => {
+    const held = args.filter((a) => typeof a === "string").map((a) => {
+      const bytes = encoder.encode(a), p = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, p);
+      Module.HEAPU8[p + bytes.length] = 0;
+      return p;
+    });
+    let next = 0;
+    try {
+      return Module.ccall(name, "number", args.map(() => "number"), args.map((a) => typeof a === "string" ? held[next++] : a));
+    } finally {
+      held.forEach((p) => Module._free(p));
+    }
+  };
 
   // Whether the family draws text, told apart from the generic fallbacks it would otherwise get.
   function present(family) {
