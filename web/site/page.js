@@ -416,6 +416,41 @@
     });
   }
 
+  // What the user typed outlives the tab being loaded again (a phone drops background tabs and
+  // loads them when the user comes back), and nothing else does: the store is the tab's own, and
+  // results are not kept, as only «Посчитать» computes them.
+  const kKept = "rebarcalc.texts";
+  const kKeptBoxes = ["Edit1", "Edit2", "Edit3", "ComboBox1"];
+
+  function keepTexts() {
+    if (!document.documentElement.classList.contains("ready")) return;
+    try {
+      const row = [...document.querySelectorAll("#ComboBox1-list [role=option]")]
+        .findIndex((o) => o.getAttribute("aria-selected") === "true");
+      sessionStorage.setItem(kKept, JSON.stringify({ texts: kKeptBoxes.map((n) => byId(n).value), row }));
+    } catch {
+      // No storage for this page (turned off, or full): the texts go with the tab, as on the desktop.
+    }
+  }
+
+  function restoreTexts() {
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(kKept));
+    } catch {
+      return;
+    }
+    if (!kept || !Array.isArray(kept.texts) || kept.texts.length !== kKeptBoxes.length ||
+        !kept.texts.every((t) => typeof t === "string")) return;
+    kKeptBoxes.slice(0, 3).forEach((name, i) => { byId(name).value = kept.texts[i]; });
+    // The row through the presenter, so the mass per metre is there again too.
+    const rows = document.querySelectorAll("#ComboBox1-list [role=option]").length;
+    if (Number.isInteger(kept.row) && kept.row >= 0 && kept.row < rows) call("rc_diameter_pick", kept.row);
+    byId("ComboBox1").value = kept.texts[3];
+    const focused = document.activeElement;
+    if (focused && focused.select) focused.select();
+  }
+
   // Resolved once the window runs: the module and the font are in.
   let markStarted;
   const started = new Promise((resolve) => { markStarted = resolve; });
@@ -426,8 +461,12 @@
     setUpDialog();
     byId("Form1").replaceChildren();
     call("rc_start");
+    restoreTexts();
     document.documentElement.classList.add("ready");
     markStarted();
+    document.addEventListener("input", keepTexts, true);
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") keepTexts(); });
+    window.addEventListener("pagehide", keepTexts);
   }
 
   window.Module = {
