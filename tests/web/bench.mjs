@@ -57,28 +57,39 @@ const perClick = await page.evaluate(() => {
   return (performance.now() - started) / n;
 });
 console.log(`one «Посчитать» in Chromium: ${(perClick * 1000).toFixed(1)} µs (the whole handler, the page's updates included)`);
-// A megabyte pasted into the first box, to the frame that shows it, beside the same paste into a
-// plain text box of the browser's own on a blank page.
-async function paste(url, selector) {
-  const times = [];
+// A long paste (a megabyte, or --paste-mb) into the first box, to the frame that shows it, and then
+// a press of «Посчитать» to the frame that shows the failure box it gives; beside the same paste into
+// a plain text box of the browser's own on a blank page, and a press of a plain button beside it:
+// what the browser's own box costs to lay out and paint that much text, with no program around it.
+async function paste(url, selector, button) {
+  const pasted = [];
+  const pressed = [];
+  const settled = (p) => p.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   for (let i = 0; i < 3; ++i) {
     const p = await context.newPage();
     await p.goto(url);
     if (selector === "#Edit1") await p.waitForSelector("html.ready");
-    await p.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(1 << 20));
+    await p.evaluate((n) => navigator.clipboard.writeText("7".repeat(n)), Number(argument("paste-mb", "1")) << 20);
     await p.click(selector);
-    const started = process.hrtime.bigint();
+    let started = process.hrtime.bigint();
     await p.keyboard.press("Control+v");
-    await p.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
-    times.push(Number(process.hrtime.bigint() - started) / 1e6);
+    await settled(p);
+    pasted.push(Number(process.hrtime.bigint() - started) / 1e6);
+    started = process.hrtime.bigint();
+    await p.click(button);
+    if (selector === "#Edit1") await p.waitForSelector("#dialog[open]");
+    await settled(p);
+    pressed.push(Number(process.hrtime.bigint() - started) / 1e6);
     await p.close();
   }
-  return median(times);
+  return [median(pasted), median(pressed)];
 }
-writeFileSync(join(root, "input.html"), '<!DOCTYPE html><html lang="ru"><title>input</title><input id="plain" style="width:81px">');
-const pasted = await paste(server.url, "#Edit1");
-const plain = await paste(`${server.url}input.html`, "#plain");
-console.log(`a megabyte pasted: ${pasted.toFixed(0)} ms in the page, ${plain.toFixed(0)} ms into a plain text box`);
+writeFileSync(join(root, "input.html"),
+              '<!DOCTYPE html><html lang="ru"><title>input</title><input id="plain" style="width:81px"><button id="press">OK</button>');
+const [pasted, pressed] = await paste(server.url, "#Edit1", "#Button1");
+const [plain, plainPressed] = await paste(`${server.url}input.html`, "#plain", "#press");
+console.log(`${argument("paste-mb", "1")} MB pasted: ${pasted.toFixed(0)} ms in the page, ${plain.toFixed(0)} ms into a plain text box; ` +
+            `then a press: ${pressed.toFixed(0)} ms for «Посчитать», ${plainPressed.toFixed(0)} ms for a plain button`);
 
 await close();
 await server.close();
