@@ -37,4 +37,11 @@ WindowColours ColoursFor(const SystemColours& system) {
     return colours;
 }
 
+ShapePaint PaintOf(const Control& shape, const WindowColours& colours) {
+    if (shape.brush == kRed) return {colours.frame, shape.pen};
+    Pen pen = shape.pen;
+    pen.colour = colours.rule;
+    return {colours.rule, pen};
+}
+
 }  // namespace form

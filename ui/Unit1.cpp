@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QScreen>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "TShape.h"
 #include "TStaticText.h"
 
+#include "form/Colours.h"
 #include "form/Density.h"
 #include "form/Texts.h"
 
@@ -62,15 +64,13 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(Application::kTitle);
     // Texts follow the system's reading order; positions are never mirrored.
     setLayoutDirection(QLocale::system().textDirection());
-    // The window's background is the system's button highlight, which Qt's palette calls Light.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Light));
-    setPalette(colours);
     setAutoFillBackground(true);
     chooseFont();
 
     // Creation order is stacking order: painted results lie beneath every later control.
     for (const form::Control& control : form::Controls()) make(control);
+    applyColours();
+    qApp->installEventFilter(this);
     findControls();
     placeValues();
     DescribeForScreenReaders();
@@ -116,9 +116,8 @@ void TForm1::make(const form::Control& control) {
     }
     case form::ControlKind::Shape: {
         auto* shape = new TShape(this);
+        shape->setObjectName(name);
         shape->setGeometry(box);
-        shape->setBrush(ToQColor(control.brush));
-        shape->setPen(ToQPen(control.pen));
         made = shape;
         break;
     }
@@ -291,6 +290,50 @@ void TForm1::connectHandlers() {
     connect(ComboBox1, &TComboBox::Change, this, Guarded([this] { m_presenter.ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { m_presenter.Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { m_presenter.Button2Click(); }));
+}
+
+namespace {
+
+form::SystemColours SystemColoursOf(const QPalette& palette) {
+    const auto rgb = [&palette](QPalette::ColorGroup group, QPalette::ColorRole role) {
+        const QColor c = palette.color(group, role);
+        return form::Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+    };
+    // Qt's names for the system's roles: the text boxes' Base and Text are the system's window
+    // colours, its Window and WindowText the face of dialogs and buttons, Light the button's
+    // highlight. Qt 6.4 does not say whether the system asks for high contrast; the contrast of
+    // the colours themselves decides.
+    return {rgb(QPalette::Active, QPalette::Base),      rgb(QPalette::Active, QPalette::Text),
+            rgb(QPalette::Active, QPalette::Window),    rgb(QPalette::Active, QPalette::WindowText),
+            rgb(QPalette::Active, QPalette::Light),     rgb(QPalette::Active, QPalette::Highlight),
+            rgb(QPalette::Active, QPalette::HighlightedText), rgb(QPalette::Disabled, QPalette::WindowText),
+            false};
+}
+
+}  // namespace
+
+void TForm1::applyColours() {
+    const QPalette system = QGuiApplication::palette();
+    const form::WindowColours colours = form::ColoursFor(SystemColoursOf(system));
+    QPalette own = system;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        own.setColor(group, QPalette::Window, ToQColor(colours.ground));
+        own.setColor(group, QPalette::WindowText, ToQColor(colours.text));
+    }
+    setPalette(own);
+    for (const form::Control& control : form::Controls()) {
+        if (control.kind != form::ControlKind::Shape) continue;
+        const form::ShapePaint paint = form::PaintOf(control, colours);
+        auto* shape = child<TShape>(control.name);
+        shape->setBrush(ToQColor(paint.brush));
+        shape->setPen(ToQPen(paint.pen));
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A scheme switched while the program runs: the window takes the new colours at once.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) RunGuarded([this] { applyColours(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent* event) {

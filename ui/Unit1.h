@@ -83,12 +83,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     // The screen's density the font and the text boxes are sized for.
     qreal dpi() const;
     void chooseFont();
+    // Paints the window in the colours the system's palette gives it (form::ColoursFor).
+    void applyColours();
     // Moves the window to its designed position, or as near it as keeps its frame on the work area
     // of the screen it would be on.
     void placeOnScreen();

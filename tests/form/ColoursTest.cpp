@@ -71,5 +71,40 @@ TEST(ColoursForTest, EachScheme) {
     }
 }
 
+// Every shape of the window, in every scheme, shows in the colours the rule gives: the frame in
+// the frame colour, the rules' visible outline in the rule colour.
+TEST(PaintOfTest, EveryShapeOfTheWindow) {
+    for (const Scheme& scheme : kSchemes) {
+        SCOPED_TRACE(scheme.name);
+        const WindowColours colours = ColoursFor(scheme.system);
+        int frames = 0, rules = 0;
+        for (const Control& control : Controls()) {
+            if (control.kind != ControlKind::Shape) continue;
+            const ShapePaint paint = PaintOf(control, colours);
+            EXPECT_EQ(paint.pen.style, control.pen.style);
+            EXPECT_EQ(paint.pen.width, control.pen.width);
+            if (control.pen.style == PenStyle::Clear) {
+                ++frames;
+                EXPECT_EQ(paint.brush, scheme.frame) << control.name;
+            } else {
+                ++rules;
+                EXPECT_EQ(paint.pen.colour, scheme.rule) << control.name;
+                EXPECT_EQ(paint.brush, scheme.rule) << control.name;
+            }
+        }
+        EXPECT_GT(frames, 0);
+        EXPECT_GT(rules, 0);
+    }
+    // On the ordinary scheme the design's own look: red frame, black rules.
+    const WindowColours light = ColoursFor(kSchemes[0].system);
+    for (const Control& control : Controls()) {
+        if (control.kind != ControlKind::Shape) continue;
+        EXPECT_EQ(PaintOf(control, light).brush, control.brush == kRed ? kRed : kBlack) << control.name;
+        if (control.pen.style == PenStyle::Solid) {
+            EXPECT_EQ(PaintOf(control, light).pen.colour, control.pen.colour);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace form

@@ -50,4 +50,14 @@ double Contrast(Rgb a, Rgb b);
 
 WindowColours ColoursFor(const SystemColours& system);
 
+// How a shape of the window is painted: the frame's red in the frame colour, and the rules, which
+// are as thin as their outline (so their fill never shows), in the rule colour. The pen keeps its
+// style and width.
+struct ShapePaint {
+    Rgb brush;
+    Pen pen;
+    friend constexpr bool operator==(const ShapePaint&, const ShapePaint&) = default;
+};
+ShapePaint PaintOf(const Control& shape, const WindowColours& colours);
+
 }  // namespace form
