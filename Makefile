@@ -6,13 +6,13 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps requirements configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
+.PHONY: all deps requirements configure build test test-main sanitize test-sanitize test-windows run package windows fuzz bench \
         screenshot startup-bench clean web test-web web-bench
 
 all: build
 
 DEPS_ACTION := --check
-deps run test test-main test-sanitize test-fuzz test-windows test-web test-reproducible: DEPS_ACTION :=
+deps run test test-main test-sanitize test-windows test-web test-reproducible: DEPS_ACTION :=
 
 deps: requirements
 
@@ -27,26 +27,29 @@ configure: requirements
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz test-windows test-web test-reproducible
+test: test-main test-sanitize test-windows test-web test-reproducible
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The calculation's and the window description's tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test-sanitize: requirements
-	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DREBARCALC_NO_QT=ON -DREBARCALC_WERROR=ON \
-	    -DREBARCALC_SANITIZE=address,undefined >/dev/null
-	@cmake --build $(BUILD)/sanitize -j $(JOBS)
-	@ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+# UndefinedBehaviorSanitizer, and the libFuzzer target, in one tree built with the newest clang++
+# that links libFuzzer: its tests replay the fuzz corpus and fuzz for a short while (`make fuzz`
+# fuzzes longer).
+SANITIZE_BUILD := $(BUILD)/sanitize
+# CMake cannot switch a tree to another compiler: it starts the tree anew but without the options
+# given here, so a tree of another compiler (a newer clang since, or an older layout's g++) is
+# removed first.
+sanitize: requirements
+	@cxx=$$(command -v "$$(scripts/find-fuzz-compiler.sh)") && \
+	    { grep -qsx "CMAKE_CXX_COMPILER:[A-Z]*=$$cxx" $(SANITIZE_BUILD)/CMakeCache.txt || rm -rf $(SANITIZE_BUILD); } && \
+	    cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$$cxx \
+	        -DREBARCALC_NO_QT=ON -DREBARCALC_SANITIZE=address,undefined -DREBARCALC_FUZZ=ON \
+	        -DREBARCALC_WERROR=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# A short libFuzzer run (clang, address and undefined sanitizers); `make fuzz` runs it longer.
-test-fuzz: requirements
-	@cxx=$$(scripts/find-fuzz-compiler.sh) && \
-	    cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBARCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
-	        -DCMAKE_CXX_COMPILER=$$cxx >/dev/null
-	@cmake --build $(BUILD)/fuzz -j $(JOBS)
-	@ctest --test-dir $(BUILD)/fuzz --output-on-failure
+test-sanitize: sanitize
+	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The Windows program, cross-compiled: $(BUILD)/windows/rebarcalc.exe, the portable zip and the
 # installer beside it. The first run also builds GMP and MPFR for Windows (cached there).
@@ -79,9 +82,9 @@ test-web: build web
 test-reproducible: build windows web
 	@tests/reproducible/rebuild-and-compare.sh $(BUILD) $(BUILD)/windows $(WEB_BUILD) $(JOBS)
 
-fuzz: test-fuzz
-	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(BUILD)/fuzz/corpus fuzz/corpus
+fuzz: sanitize
+	@$(SANITIZE_BUILD)/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(SANITIZE_BUILD)/corpus fuzz/corpus
 
 bench: build
 	@$(BUILD)/bin/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
