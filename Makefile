@@ -1,27 +1,31 @@
 # `make run` and `make test` first install what is missing (scripts/install-deps.sh says what and
 # why), so a fresh Debian machine needs nothing else; `make deps` does only that. Every other target
-# only checks, and names what is missing instead of installing it unasked.
+# only checks what its own build uses, and names what is missing instead of installing it unasked.
 BUILD      := build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps requirements configure build test test-main sanitize test-sanitize test-windows run package windows fuzz bench \
+.PHONY: all deps configure build test test-main sanitize test-sanitize test-windows run package windows fuzz bench \
         screenshot startup-bench clean web test-web web-bench
 
 all: build
 
-DEPS_ACTION := --check
-deps run test test-main test-sanitize test-windows test-web test-reproducible: DEPS_ACTION :=
+DEPS_CHECK := yes
+run test test-main test-sanitize test-windows test-web test-reproducible: DEPS_CHECK :=
 
-deps: requirements
+deps:
+	@scripts/install-deps.sh
 
-# Make hands a target's variables down to what it depends on, so this installs under deps, run and
-# the test targets, and checks under every other.
-requirements:
-	@scripts/install-deps.sh $(DEPS_ACTION)
+# What one build uses (the parts are named in scripts/install-deps.sh). Make hands a target's
+# variables down to what it depends on, so under run and the test targets this installs everything
+# that is missing, and under every other target it only checks the part that target builds.
+REQUIREMENTS := requirements-native requirements-windows requirements-web requirements-fuzz requirements-browser
+.PHONY: $(REQUIREMENTS)
+$(REQUIREMENTS): requirements-%:
+	@scripts/install-deps.sh $(if $(DEPS_CHECK),--check $*)
 
-configure: requirements
+configure: requirements-native
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
 
 build: configure
@@ -40,7 +44,7 @@ SANITIZE_BUILD := $(BUILD)/sanitize
 # CMake cannot switch a tree to another compiler: it starts the tree anew but without the options
 # given here, so a tree of another compiler (a newer clang since, or an older layout's g++) is
 # removed first.
-sanitize: requirements
+sanitize: requirements-fuzz
 	@cxx=$$(command -v "$$(scripts/find-fuzz-compiler.sh)") && \
 	    { grep -qsx "CMAKE_CXX_COMPILER:[A-Z]*=$$cxx" $(SANITIZE_BUILD)/CMakeCache.txt || rm -rf $(SANITIZE_BUILD); } && \
 	    cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$$cxx \
@@ -53,7 +57,7 @@ test-sanitize: sanitize
 
 # The Windows program, cross-compiled: $(BUILD)/windows/rebarcalc.exe, the portable zip and the
 # installer beside it. The first run also builds GMP and MPFR for Windows (cached there).
-windows: requirements
+windows: requirements-windows
 	@cmake -S . -B $(BUILD)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
 	@cmake --build $(BUILD)/windows -j $(JOBS)
@@ -66,7 +70,7 @@ test-windows: windows
 # the same as a zip beside it. The first run on a machine also builds MPFR for WebAssembly, into a
 # cache that every clone shares (${XDG_CACHE_HOME:-~/.cache}/rebarcalc).
 WEB_BUILD := $(BUILD)/web-build
-web: requirements
+web: requirements-web
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREBARCALC_WERROR=ON \
 	    -DREBARCALC_WEB_SITE_DIR=$(abspath $(BUILD))/web \
 	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump >/dev/null
@@ -91,7 +95,7 @@ bench: build
 
 # One Calculate in headless Chromium against the native one, run by turns (tests/web/bench.mjs):
 # the browser's copy of the benchmark is built on request only, outside the site.
-web-bench: build web
+web-bench: requirements-browser build web
 	@cmake --build $(WEB_BUILD) -j $(JOBS) --target calc_bench_web
 	@NODE_PATH=$(abspath tests/web/node_modules) node tests/web/bench.mjs --calculate \
 	    --module $(WEB_BUILD)/bin --native $(BUILD)/bin/calc_bench
