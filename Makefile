@@ -73,10 +73,14 @@ WEB_BUILD := $(BUILD)/web-build
 web: requirements-web
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREBARCALC_WERROR=ON \
 	    -DREBARCALC_WEB_SITE_DIR=$(abspath $(BUILD))/web \
-	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump >/dev/null
+	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump \
+	    -DREBARCALC_NATIVE_SCENARIOS=$(abspath $(BUILD))/scenarios.json \
+	    -DREBARCALC_NATIVE_WINDOW_DESCRIPTION=$(abspath $(BUILD))/window-description.json >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Its tests: the same digits as this machine's build (whose digits_dump it compares with).
+# Its tests: the same digits as this machine's build (whose digits_dump it compares with), and the
+# page in Chromium, playing the scenario table and checking the window description this machine's
+# build writes.
 test-web: build web
 	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
