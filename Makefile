@@ -1,56 +1,63 @@
 # `make run` and `make test` first install what is missing (scripts/install-deps.sh says what and
 # why), so a fresh Debian machine needs nothing else; `make deps` does only that. Every other target
-# only checks, and names what is missing instead of installing it unasked.
+# only checks what its own build uses, and names what is missing instead of installing it unasked.
 BUILD      := build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps requirements configure build test test-main test-sanitize test-fuzz test-windows run package windows fuzz bench \
+.PHONY: all deps configure build test test-main sanitize test-sanitize test-windows run package windows fuzz bench \
         screenshot startup-bench clean web test-web web-bench
 
 all: build
 
-DEPS_ACTION := --check
-deps run test test-main test-sanitize test-fuzz test-windows test-web test-reproducible: DEPS_ACTION :=
+DEPS_CHECK := yes
+run test test-main test-sanitize test-windows test-web test-reproducible: DEPS_CHECK :=
 
-deps: requirements
+deps:
+	@scripts/install-deps.sh
 
-# Make hands a target's variables down to what it depends on, so this installs under deps, run and
-# the test targets, and checks under every other.
-requirements:
-	@scripts/install-deps.sh $(DEPS_ACTION)
+# What one build uses (the parts are named in scripts/install-deps.sh). Make hands a target's
+# variables down to what it depends on, so under run and the test targets this installs everything
+# that is missing, and under every other target it only checks the part that target builds.
+REQUIREMENTS := requirements-native requirements-windows requirements-web requirements-fuzz requirements-browser
+.PHONY: $(REQUIREMENTS)
+$(REQUIREMENTS): requirements-%:
+	@scripts/install-deps.sh $(if $(DEPS_CHECK),--check $*)
 
-configure: requirements
+configure: requirements-native
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: test-main test-sanitize test-fuzz test-windows test-web test-reproducible
+test: test-main test-sanitize test-windows test-web test-reproducible
 
 test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The calculation's and the window description's tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test-sanitize: requirements
-	@cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DREBARCALC_NO_QT=ON -DREBARCALC_WERROR=ON \
-	    -DREBARCALC_SANITIZE=address,undefined >/dev/null
-	@cmake --build $(BUILD)/sanitize -j $(JOBS)
-	@ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+# UndefinedBehaviorSanitizer, and the libFuzzer target, in one tree built with the newest clang++
+# that links libFuzzer: its tests replay the fuzz corpus and fuzz for a short while (`make fuzz`
+# fuzzes longer).
+SANITIZE_BUILD := $(BUILD)/sanitize
+# CMake cannot switch a tree to another compiler: it starts the tree anew but without the options
+# given here, so a tree of another compiler (a newer clang since, or an older layout's g++) is
+# removed first.
+sanitize: requirements-fuzz
+	@cxx=$$(command -v "$$(scripts/find-fuzz-compiler.sh)") && \
+	    { grep -qsx "CMAKE_CXX_COMPILER:[A-Z]*=$$cxx" $(SANITIZE_BUILD)/CMakeCache.txt || rm -rf $(SANITIZE_BUILD); } && \
+	    cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$$cxx \
+	        -DREBARCALC_NO_QT=ON -DREBARCALC_SANITIZE=address,undefined -DREBARCALC_FUZZ=ON \
+	        -DREBARCALC_WERROR=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# A short libFuzzer run (clang, address and undefined sanitizers); `make fuzz` runs it longer.
-test-fuzz: requirements
-	@cxx=$$(scripts/find-fuzz-compiler.sh) && \
-	    cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBARCALC_FUZZ=ON -DREBARCALC_WERROR=ON \
-	        -DCMAKE_CXX_COMPILER=$$cxx >/dev/null
-	@cmake --build $(BUILD)/fuzz -j $(JOBS)
-	@ctest --test-dir $(BUILD)/fuzz --output-on-failure
+test-sanitize: sanitize
+	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The Windows program, cross-compiled: $(BUILD)/windows/rebarcalc.exe, the portable zip and the
 # installer beside it. The first run also builds GMP and MPFR for Windows (cached there).
-windows: requirements
+windows: requirements-windows
 	@cmake -S . -B $(BUILD)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DREBARCALC_WERROR=ON >/dev/null
 	@cmake --build $(BUILD)/windows -j $(JOBS)
@@ -63,13 +70,17 @@ test-windows: windows
 # the same as a zip beside it. The first run on a machine also builds MPFR for WebAssembly, into a
 # cache that every clone shares (${XDG_CACHE_HOME:-~/.cache}/rebarcalc).
 WEB_BUILD := $(BUILD)/web-build
-web: requirements
+web: requirements-web
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREBARCALC_WERROR=ON \
 	    -DREBARCALC_WEB_SITE_DIR=$(abspath $(BUILD))/web \
-	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump >/dev/null
+	    -DREBARCALC_NATIVE_DIGITS_DUMP=$(abspath $(BUILD))/bin/digits_dump \
+	    -DREBARCALC_NATIVE_SCENARIOS=$(abspath $(BUILD))/scenarios.json \
+	    -DREBARCALC_NATIVE_WINDOW_DESCRIPTION=$(abspath $(BUILD))/window-description.json >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Its tests: the same digits as this machine's build (whose digits_dump it compares with).
+# Its tests: the same digits as this machine's build (whose digits_dump it compares with), and the
+# page in Chromium, playing the scenario table and checking the window description this machine's
+# build writes.
 test-web: build web
 	@ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
@@ -79,16 +90,16 @@ test-web: build web
 test-reproducible: build windows web
 	@tests/reproducible/rebuild-and-compare.sh $(BUILD) $(BUILD)/windows $(WEB_BUILD) $(JOBS)
 
-fuzz: test-fuzz
-	@$(BUILD)/fuzz/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(BUILD)/fuzz/corpus fuzz/corpus
+fuzz: sanitize
+	@$(SANITIZE_BUILD)/bin/calc_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(SANITIZE_BUILD)/corpus fuzz/corpus
 
 bench: build
 	@$(BUILD)/bin/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 # One Calculate in headless Chromium against the native one, run by turns (tests/web/bench.mjs):
 # the browser's copy of the benchmark is built on request only, outside the site.
-web-bench: build web
+web-bench: requirements-browser build web
 	@cmake --build $(WEB_BUILD) -j $(JOBS) --target calc_bench_web
 	@NODE_PATH=$(abspath tests/web/node_modules) node tests/web/bench.mjs --calculate \
 	    --module $(WEB_BUILD)/bin --native $(BUILD)/bin/calc_bench

@@ -4,7 +4,8 @@
 # that the deb-src entries apt-get source needs are enabled, in either format of apt's source lists,
 # for the archive the packages come from and no other; and that without dpkg it lists what to
 # install instead of failing; that the browser tests' npm packages are installed with npm ci when
-# the lock file's are not there; and that --check only names what is missing.
+# the lock file's are not there; and that --check only names what is missing, of the parts named
+# only what those parts use.
 #
 #   check_install_deps.sh INSTALL_DEPS_SCRIPT
 set -euo pipefail
@@ -165,6 +166,45 @@ elif [[ $output != *"  libmpfr-dev"* || $output != *"  weston"* || $output == *"
   failures=$((failures + 1))
 fi
 
+# --check PART... names only what those parts lack: a machine without the Windows, browser or fuzz
+# tools, or the browser tests' npm packages, still builds the Linux program, and so on. Each row:
+# name, parts, absent packages, NO_SOURCES, whether the npm packages of the lock are there, the
+# exit code, and every item the check must name ("deb-src", "npm" for the npm packages), sorted.
+check_parts() {
+  local name=$1 parts=$2 absent=$3 no_sources=$4 npm=$5 rc=$6 expected=$7 output got status=0
+  : >"$work/calls-parts"
+  if [[ $npm == there ]]; then sha256sum <"$work/tree/tests/web/package-lock.json" | cut -d ' ' -f 1 >"$npm_stamp"
+  else rm -f "$npm_stamp"; fi
+  # shellcheck disable=SC2086 # the parts are words
+  output=$(PATH=$work/bin:$PATH ABSENT=$absent CALLS=$work/calls-parts NO_SOURCES=$no_sources \
+           "$script" --check $parts 2>&1) || status=$?
+  got=$(sed -n 's/^  //p' <<<"$output" | sed -e 's/^the deb-src entries.*/deb-src/' -e "s/^the browser tests' npm packages.*/npm/" |
+        LC_ALL=C sort | tr '\n' ' ')
+  if ((status != rc)) || [[ $got != "${expected:+$expected }" || -s $work/calls-parts ]]; then
+    echo "FAIL: --check $parts ($name): exit $status (expected $rc), named: ${got:-nothing} (expected: ${expected:-nothing}); output:" >&2
+    echo "$output" | sed 's/^/  /' >&2
+    failures=$((failures + 1))
+  fi
+}
+#           name                                    parts          absent                                                    no deb-src npm   rc named
+check_parts "not what the others use"               native         "wine nsis emscripten chromium clang-14 weston orca lintian" ""    missing 0 ""
+check_parts "its own packages"                      native         "libmpfr-dev qt6-base-dev wine chromium"                  ""         missing 1 "libmpfr-dev qt6-base-dev"
+check_parts "Qt's Wayland source"                   native         ""                                                        1          missing 1 "deb-src"
+check_parts "the cross compiler's and NSIS"         windows        "nsis g++-mingw-w64-x86-64-posix libbenchmark-dev emscripten chromium" "" missing 1 "g++-mingw-w64-x86-64-posix nsis"
+check_parts "GMP's and MPFR's source"               windows        "qt6-base-dev"                                            1          there   1 "deb-src"
+check_parts "not the page's tests"                  web            "chromium orca qt6-base-dev g++-mingw-w64-x86-64-posix"   ""         missing 0 ""
+check_parts "Emscripten"                            web            "emscripten wine"                                         ""         missing 1 "emscripten"
+check_parts "no source and no npm"                  fuzz           "qt6-base-dev emscripten chromium"                        1          missing 0 ""
+check_parts "libFuzzer's runtime"                   fuzz           "libclang-rt-14-dev wine"                                 ""         there   1 "libclang-rt-14-dev"
+check_parts "Chromium and the npm packages"         browser        "chromium qt6-base-dev"                                   1          missing 1 "chromium npm"
+check_parts "two parts at once"                     "native windows" "nsis libx11-dev emscripten"                            ""         missing 1 "libx11-dev nsis"
+check_parts "nothing missing"                       "native windows web fuzz browser" ""                                    ""         there   0 ""
+if PATH=$work/bin:$PATH "$script" --check nativ >/dev/null 2>&1 || (($? != 2)); then
+  echo "FAIL: --check nativ: expected the usage and exit code 2" >&2
+  failures=$((failures + 1))
+fi
+
 ((failures == 0)) && echo "install-deps.sh calls apt-get for exactly what this architecture lacks," \
-  "enables deb-src where needed, installs the npm packages of the lock file, and lists the packages where there is no dpkg"
+  "enables deb-src where needed, installs the npm packages of the lock file, lists the packages where there is no dpkg," \
+  "and checks each part for what it uses alone"
 exit $((failures > 0))
