@@ -24,17 +24,6 @@ void TCustomLabel::FollowReadingOrder() {
     setAlignment(ReadingOrderStart(layoutDirection()) | Qt::AlignTop);
 }
 
-void TCustomLabel::setAutoSize(bool autoSize) {
-    m_autoSize = autoSize;
-    Fit();
-}
-
-void TCustomLabel::setDesignedGeometry(const QRect& box) {
-    m_designed = box;
-    setGeometry(box);
-    Fit();
-}
-
 void TCustomLabel::setText(const QString& text) {
     const QString old = QLabel::text();
     if (text == old) return;
@@ -44,14 +33,12 @@ void TCustomLabel::setText(const QString& text) {
         QAccessibleTextUpdateEvent update(this, 0, old, text);
         QAccessible::updateAccessibility(&update);
     }
-    Fit();
 }
 
 void TCustomLabel::changeEvent(QEvent* event) {
     RunGuarded([this, event] {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::LayoutDirectionChange) FollowReadingOrder();
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) Fit();
     });
 }
 

@@ -25,9 +25,6 @@ public:
     // rounds the advance, and a digit can end a fraction of a pixel further), so no pixel is clipped.
     static int TextWidth(const QFontMetrics& metrics, const QString& text);
 
-    // The window fits results: where one may go depends on the controls around it.
-    void Fit() override {}
-
 protected:
     bool selectable() const override { return true; }
     void paintEvent(QPaintEvent* event) override;

@@ -2,8 +2,7 @@
 
 #include "TCustomLabel.h"
 
-// A static text with a window of its own, lying above the painted labels. It sizes itself as form's
-// CaptionRect says, from the room its text needs in the running font. A single border is a thin
+// A static text with a window of its own, lying above the painted labels. A single border is a thin
 // plain line.
 class TStaticText : public TCustomLabel {
     Q_OBJECT
@@ -12,6 +11,4 @@ public:
     explicit TStaticText(QWidget* parent = nullptr);
 
     void setSingleBorder(bool single);
-
-    void Fit() override;
 };

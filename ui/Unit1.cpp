@@ -10,6 +10,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "AccessibleRoles.h"
@@ -72,18 +73,18 @@ TForm1::TForm1(QWidget* parent)
     applyColours();
     qApp->installEventFilter(this);
     findControls();
-    placeValues();
     DescribeForScreenReaders();
 
-    // What hides a result is known only now that every control is in place.
-    m_presenter.FitResults();
+    // Captions are measured as they are drawn, so only once every control exists.
+    arrange();
 
     const std::span<const std::string_view> tabOrder = form::TabOrder();
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(child<QWidget>(tabOrder[i - 1]), child<QWidget>(tabOrder[i]));
 
     // The window encloses its controls, which reach exactly to the designed client edges.
-    setFixedSize(form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight));
+    const form::Layout& layout = m_presenter.CurrentLayout();
+    setFixedSize(layout.clientWidth, layout.clientHeight);
     placeOnScreen();
     // The text box selects its whole text on this first arrival (TEdit::focusInEvent).
     child<QWidget>(form::FirstFocus())->setFocus(Qt::OtherFocusReason);
@@ -101,45 +102,35 @@ Control* TForm1::child(std::string_view name) const {
 void TForm1::make(const form::Control& control) {
     const QString name = FormText(control.name);
     const QString text = FormText(control.text);
-    const QRect box = ToQRect(form::ScaledRect(control.rect, m_textHeight));
-    // Text boxes and the diameter box keep the height a box has for the font.
-    const QRect inputBox = ToQRect(form::ControlRect(control, m_textHeight, form::TextBoxHeight(m_textHeight, dpi())));
     QWidget* made = nullptr;
     switch (control.kind) {
     case form::ControlKind::Label: {
         auto* label = new TLabel(this);
         label->setObjectName(name);
-        label->setAutoSize(control.autoSize);
-        label->setDesignedGeometry(box);
         label->setText(text);
         return;
     }
     case form::ControlKind::Shape: {
         auto* shape = new TShape(this);
         shape->setObjectName(name);
-        shape->setGeometry(box);
         made = shape;
         break;
     }
     case form::ControlKind::StaticText: {
         auto* staticText = new TStaticText(this);
         staticText->setObjectName(name);
-        staticText->setAutoSize(control.autoSize);
         staticText->setSingleBorder(control.singleBorder);
-        staticText->setDesignedGeometry(box);
         staticText->setText(text);
         return;
     }
     case form::ControlKind::Edit: {
         auto* edit = new TEdit(this);
-        edit->setGeometry(inputBox);
         edit->setText(text);
         made = edit;
         break;
     }
     case form::ControlKind::Button: {
         auto* button = new TButton(this);
-        button->setGeometry(box);
         button->setText(text);
         button->setAccessibleName(text);
         made = button;
@@ -147,7 +138,6 @@ void TForm1::make(const form::Control& control) {
     }
     case form::ControlKind::ComboBox: {
         auto* comboBox = new TComboBox(this);
-        comboBox->setGeometry(inputBox);
         comboBox->setMaxVisibleItems(form::kDiameterListRows);
         comboBox->lineEdit()->setMaxLength(form::kDiameterTextLimit);
         for (std::string_view row : form::DiameterRows()) comboBox->addItem(FormText(row));
@@ -213,13 +203,29 @@ void TForm1::findControls() {
 #undef REBARCALC_FIND
 }
 
-void TForm1::placeValues() {
-    for (const form::InputCaptions& input : form::InputCaptionList()) {
-        if (input.reading != form::Reading::ByText) continue;
-        const QRect caption = child<QWidget>(input.caption)->geometry();
-        const form::Rect laidOut = form::ScaledRect(form::FindControl(input.input)->rect, m_textHeight);
-        const form::Rect placed = form::ValueRect(laidOut, {caption.x(), caption.y(), caption.width(), caption.height()});
-        child<TStaticText>(input.input)->setDesignedGeometry(ToQRect(placed));
+void TForm1::arrange() {
+    form::Drawing drawing;
+    drawing.dpi = m_dpi;
+    drawing.textHeight = m_textHeight;
+    drawing.rightToLeft = layoutDirection() == Qt::RightToLeft;
+    drawing.textWidth = [this](std::string_view text) { return TLabel::TextWidth(fontMetrics(), FormText(text)); };
+    // A caption is a label of its own, with its frame where it has one: it needs what Qt's label says.
+    drawing.captionSize = [this](const form::Control& caption) {
+        const QSize needed = child<TStaticText>(caption.name)->sizeHint();
+        return form::Size{needed.width(), needed.height()};
+    };
+    const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
+    const auto controls = form::Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const form::Control& control = controls[i];
+        const QRect box = ToQRect(layout.boxes[i]);
+        if (control.resultSlot > 0) {
+            const int slot = control.resultSlot;
+            m_results.at(std::size_t(slot - 1))->place(box, FormText(layout.results.at(std::size_t(slot - 1)).shown));
+            continue;
+        }
+        QWidget* widget = child<QWidget>(control.name);
+        if (widget->geometry() != box) widget->setGeometry(box);
     }
 }
 
@@ -249,9 +255,10 @@ void TForm1::DescribeForScreenReaders() {
 qreal TForm1::dpi() const { return screen() ? screen()->logicalDotsPerInchY() : form::Window().designDpi; }
 
 void TForm1::chooseFont() {
+    m_dpi = dpi();
     QFont font(WindowFontFamily());
     font.setStyleStrategy(QFont::PreferDefault);
-    font.setPixelSize(form::ScaledFontPixels(dpi()));
+    font.setPixelSize(form::ScaledFontPixels(m_dpi));
     setFont(font);
     m_textHeight = QFontMetrics(font).height();
 }
@@ -343,8 +350,7 @@ void TForm1::changeEvent(QEvent* event) {
         // only be fitted around them, and not before the controls exist (the font is set first).
         const bool refit = event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange;
         if (!refit || !m_results.front()) return;
-        placeValues();
-        m_presenter.FitResults();
+        arrange();
     });
 }
 
@@ -366,18 +372,7 @@ void TForm1::SetText(std::string_view control, std::string_view text) {
         label->setText(FormText(text));
 }
 
-int TForm1::TextHeight() const { return m_textHeight; }
-
-bool TForm1::RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
-
 int TForm1::DiameterRow() const { return ComboBox1->currentIndex(); }
-
-form::Rect TForm1::Box(std::string_view control) const {
-    const QRect box = child<QWidget>(control)->geometry();
-    return {box.x(), box.y(), box.width(), box.height()};
-}
-
-int TForm1::TextWidth(std::string_view text) const { return TLabel::TextWidth(fontMetrics(), FormText(text)); }
 
 void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) {
     child<TLabel>(label)->place(ToQRect(box), FormText(shown));

@@ -99,8 +99,9 @@ private:
     void make(const form::Control& control);
     // Points each member at the control of its name.
     void findControls();
-    // Puts each value with a box of its own clear of its caption, fitted to its text by now.
-    void placeValues();
+    // Lays the window out for its font, density and reading order, and puts every control where the
+    // layout says.
+    void arrange();
     void DescribeForScreenReaders();
     void connectHandlers();
     // The control of that name; every name the description gives exists once the window is built.
@@ -111,16 +112,14 @@ private:
     std::string Text(std::string_view control) const override;
     void SetText(std::string_view control, std::string_view text) override;
     int DiameterRow() const override;
-    form::Rect Box(std::string_view control) const override;
-    int TextWidth(std::string_view text) const override;
-    int TextHeight() const override;
-    bool RightToLeft() const override;
     void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
     void Announce(std::string_view text) override;
     void ShowMessage(std::string_view text) override;
 
     form::Presenter m_presenter{*this};
     int m_textHeight = 0;
+    // The density the font and the text boxes were sized for when the window was made.
+    qreal m_dpi = 96;
     bool m_shownOnce = false;
     // Result slot n is shown by m_results[n - 1].
     std::array<TLabel*, form::kResultSlots> m_results{};

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/decimal_separator.h"
@@ -60,10 +61,6 @@ EM_JS(char*, page_text, (const char* control), {
 });
 EM_JS(void, page_set_text, (const char* control, const char* text), {
     RebarPage.setText(UTF8ToString(control), UTF8ToString(text));
-});
-EM_JS(void, page_box, (const char* control, int* box), {
-    const r = RebarPage.box(UTF8ToString(control));
-    HEAP32[(box >> 2) + 0] = r[0]; HEAP32[(box >> 2) + 1] = r[1]; HEAP32[(box >> 2) + 2] = r[2]; HEAP32[(box >> 2) + 3] = r[3];
 });
 EM_JS(int, page_text_width, (const char* text), { return RebarPage.textWidth(UTF8ToString(text)); });
 EM_JS(int, page_right_to_left, (), { return RebarPage.rightToLeft() ? 1 : 0; });
@@ -124,16 +121,6 @@ public:
     }
 
     int DiameterRow() const override { return m_row; }
-
-    form::Rect Box(std::string_view control) const override {
-        int box[4] = {};
-        page_box(Str(control).c_str(), box);
-        return {box[0], box[1], box[2], box[3]};
-    }
-
-    int TextWidth(std::string_view text) const override { return page_text_width(Str(text).c_str()); }
-    int TextHeight() const override { return m_textHeight; }
-    bool RightToLeft() const override { return page_right_to_left() != 0; }
 
     void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override {
         page_place_result(Str(label).c_str(), box.left, box.top, box.width, box.height, Str(shown).c_str());
@@ -227,30 +214,22 @@ private:
     }
 
     void Build() {
+        form::Drawing drawing;
         // CSS pixels are the 96-dpi pixels the layout was drawn in; the browser scales them itself.
-        const int ownHeight = form::TextBoxHeight(m_textHeight, form::Window().designDpi);
+        drawing.dpi = form::Window().designDpi;
+        drawing.textHeight = m_textHeight;
+        drawing.rightToLeft = page_right_to_left() != 0;
+        drawing.textWidth = [](std::string_view text) { return page_text_width(Str(text).c_str()); };
+        const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
         const std::span<const form::Control> controls = form::Controls();
-        std::vector<form::Rect> boxes;
-        for (const form::Control& c : controls) {
-            form::Rect r = form::ControlRect(c, m_textHeight, ownHeight);
-            if (c.kind == form::ControlKind::StaticText)
-                r = form::CaptionRect(r, c.autoSize, TextWidth(c.text), m_textHeight, RightToLeft());
-            boxes.push_back(r);
-        }
-        const auto boxOf = [&](std::string_view name) -> form::Rect& {
-            return boxes[std::size_t(form::FindControl(name) - controls.data())];
-        };
-        // A value with a box of its own keeps clear of its caption, fitted to its text by now.
-        for (const form::InputCaptions& input : form::InputCaptionList())
-            if (input.reading == form::Reading::ByText)
-                boxOf(input.input) = form::ValueRect(boxOf(input.input), boxOf(input.caption));
-        for (const form::Control& c : controls) {
-            const form::Rect& r = boxOf(c.name);
+        std::vector<int> layers(controls.size());
+        for (std::size_t at = 0; at < layout.stacking.size(); ++at) layers[layout.stacking[at]] = int(at) + 1;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const form::Control& c = controls[i];
+            const form::Rect& r = layout.boxes[i];
             const bool clear = c.pen.style == form::PenStyle::Clear;
-            // Stacked as form::LiesAbove says: by layer, then by creation order within one.
-            const int layer = int(form::LayerOf(c)) * int(controls.size()) + int(&c - controls.data()) + 1;
             page_add_control(Str(c.name).c_str(), Str(form::KindName(c.kind)).c_str(), r.left, r.top, r.width, r.height,
-                             Str(c.text).c_str(), c.tabOrder, layer, Css(c.brush).c_str(),
+                             Str(c.text).c_str(), c.tabOrder, layers[i], Css(c.brush).c_str(),
                              clear ? "" : Css(c.pen.colour).c_str(), clear ? 0 : c.pen.width, c.singleBorder,
                              c.handCursor, IsValue(c));
         }
@@ -269,7 +248,10 @@ private:
         for (const std::string_view row : form::DiameterRows()) rows += (rows.empty() ? "" : "\n") + Str(row);
         page_set_rows(rows.c_str(), form::kDiameterTextLimit);
         page_arrange(ReadingOrder().c_str());
-        m_presenter.FitResults();
+        for (int slot = 1; slot <= form::kResultSlots; ++slot) {
+            const std::string_view label = form::ResultLabelName(slot);
+            PlaceResult(label, layout.Box(label), layout.results.at(std::size_t(slot - 1)).shown);
+        }
     }
 
     // The order the page reads in, which is also its focus order and the one-column layout's.

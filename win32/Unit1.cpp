@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "Announce.h"
 #include "Application.h"
@@ -321,48 +322,41 @@ void TForm1::Layout(UINT dpi) {
     m_textHeight = zero > 0 ? zero : settings.designTextHeight;
 
     const auto controls = form::Controls();
+    form::Drawing drawing;
+    drawing.dpi = dpi;
+    drawing.textHeight = m_textHeight;
+    drawing.rightToLeft = m_rightToLeft;
+    drawing.textWidth = [this](std::string_view text) { return MeasuredWidth(Widen(text)); };
+    int listHeight = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const HWND child = m_controls[i];
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        if (controls[i].kind != form::ControlKind::ComboBox) continue;
+        // The box sets its own height from its font; the height it is given is the open list's.
+        RECT field{};
+        GetWindowRect(child, &field);
+        drawing.diameterBoxHeight = Height(field);
+        const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
+        listHeight = form::kDiameterListRows * row + 2;
+    }
+    const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
     m_boxes.resize(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const form::Control& control = controls[i];
+        m_boxes[i] = ToRect(layout.boxes[i]);
+        if (control.resultSlot > 0) m_shown[i] = Widen(layout.results.at(std::size_t(control.resultSlot - 1)).shown);
         const HWND child = m_controls[i];
-        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        int ownHeight = 0;
-        int listHeight = 0;
-        if (control.kind == form::ControlKind::Edit) {
-            // The text and the 3-D border above and below it, as a text box sizes itself.
-            ownHeight = form::TextBoxHeight(m_textHeight, dpi);
-        } else if (control.kind == form::ControlKind::ComboBox) {
-            // The box sets its own height from its font; the height it is given is the open list's.
-            RECT field{};
-            GetWindowRect(child, &field);
-            ownHeight = Height(field);
-            const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
-            listHeight = form::kDiameterListRows * row + 2;
-        }
-        m_boxes[i] = ToRect(form::ControlRect(control, m_textHeight, ownHeight));
         if (!child) continue;
         const RECT box = m_boxes[i];
-        SetWindowPos(child, nullptr, box.left, box.top, Width(box), Height(box) + listHeight,
+        const int dropped = control.kind == form::ControlKind::ComboBox ? listHeight : 0;
+        SetWindowPos(child, nullptr, box.left, box.top, Width(box), Height(box) + dropped,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind == form::ControlKind::StaticText) FitStatic(i);
-    }
-    // A value with a box of its own keeps clear of its caption, fitted to its text by now.
-    for (const form::InputCaptions& input : form::InputCaptionList()) {
-        if (input.reading != form::Reading::ByText) continue;
-        const std::size_t value = IndexOf(input.input);
-        m_boxes[value] = ToRect(form::ValueRect(Box(input.input), Box(input.caption)));
-        const RECT& box = m_boxes[value];
-        SetWindowPos(m_controls[value], nullptr, box.left, box.top, Width(box), Height(box), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    m_presenter.FitResults();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (m_controls[i]) Uncover(i);
+        Uncover(i);
+        if (control.resultSlot > 0) InvalidateRect(child, nullptr, TRUE);
     }
     if (previous) DeleteObject(previous);
 
-    const RECT client{0, 0, form::ScaledClientWidth(m_textHeight), form::ScaledClientHeight(m_textHeight)};
+    const RECT client{0, 0, layout.clientWidth, layout.clientHeight};
     const RECT window = Dpi::WindowRectFor(client, kStyle, kExStyle, dpi);
     SetWindowPos(m_window, nullptr, 0, 0, Width(window), Height(window), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_window, nullptr, TRUE);
@@ -383,31 +377,17 @@ void TForm1::Place(POINT topLeft) {
     SetWindowPos(m_window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::FitStatic(std::size_t index) {
-    const form::Control& control = form::Controls()[index];
-    const RECT& laidOut = m_boxes[index];
-    const int width = control.autoSize ? MeasuredWidth(WindowText(m_controls[index])) : 0;
-    const RECT box = ToRect(form::CaptionRect({laidOut.left, laidOut.top, Width(laidOut), Height(laidOut)},
-                                              control.autoSize, width, m_textHeight, m_rightToLeft));
-    m_boxes[index] = box;
-    SetWindowPos(m_controls[index], nullptr, box.left, box.top, Width(box), Height(box),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TForm1::Uncover(std::size_t index) {
     // The z-order alone cannot say which control is seen: it is the reading order, a caption right
     // before the box it names (and so above it), that box above its unit. So each window is also
     // cut to what no control lying above it covers. (Wine clips a child's painting to its siblings
     // above it, but not to its own region: there the z-order is what keeps each box whole.)
-    const auto controls = form::Controls();
     const RECT own = m_boxes[index];
     const HRGN visible = CreateRectRgn(0, 0, Width(own), Height(own));
     bool covered = false;
-    for (std::size_t other = 0; other < controls.size(); ++other) {
-        RECT overlap{};
-        if (other == index || !m_controls[other] || !form::LiesAbove(controls[other], controls[index]) ||
-            !IntersectRect(&overlap, &own, &m_boxes[other]))
-            continue;
+    const auto& layout = m_presenter.CurrentLayout();
+    for (std::size_t other = 0; other < layout.covered[index].size(); ++other) {
+        RECT overlap = ToRect(layout.covered[index][other]);
         OffsetRect(&overlap, -own.left, -own.top);
         const HRGN above = CreateRectRgnIndirect(&overlap);
         CombineRgn(visible, visible, above, RGN_DIFF);
@@ -536,18 +516,7 @@ void TForm1::SetText(std::string_view control, std::string_view text) {
     SetWindowTextW(m_controls[IndexOf(control)], Widen(text).c_str());
 }
 
-int TForm1::TextHeight() const { return m_textHeight; }
-
-bool TForm1::RightToLeft() const { return m_rightToLeft; }
-
 int TForm1::DiameterRow() const { return m_diameters.ItemIndex(); }
-
-form::Rect TForm1::Box(std::string_view control) const {
-    const RECT& box = m_boxes[IndexOf(control)];
-    return {box.left, box.top, Width(box), Height(box)};
-}
-
-int TForm1::TextWidth(std::string_view text) const { return MeasuredWidth(Widen(text)); }
 
 void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) {
     const std::size_t index = IndexOf(label);

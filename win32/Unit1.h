@@ -54,8 +54,7 @@ private:
     void Place(POINT topLeft);
     std::size_t IndexOf(std::string_view name) const;
     int MeasuredWidth(const std::wstring& text) const;
-    void FitStatic(std::size_t index);
-    // Cuts the control's window to what no control lying above it covers (form::LiesAbove).
+    // Cuts the control's window to what the layout says controls lying above it cover.
     void Uncover(std::size_t index);
     // Results paint what the presenter fitted into their box; their window text stays whole, for
     // screen readers and for reading back.
@@ -67,10 +66,6 @@ private:
     std::string Text(std::string_view control) const override;
     void SetText(std::string_view control, std::string_view text) override;
     int DiameterRow() const override;
-    form::Rect Box(std::string_view control) const override;
-    int TextWidth(std::string_view text) const override;
-    int TextHeight() const override;
-    bool RightToLeft() const override;
     void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
     void Announce(std::string_view text) override;
     void ShowMessage(std::string_view text) override;

@@ -7,13 +7,27 @@
 #include "form/Texts.h"
 
 FakeWindow::FakeWindow() {
-    for (const form::Control& control : form::Controls()) {
-        texts[std::string(control.name)] = std::string(control.text);
-        boxes[std::string(control.name)] =
-            form::ControlRect(control, kTextHeight, form::TextBoxHeight(kTextHeight, form::Window().designDpi));
-    }
+    for (const form::Control& control : form::Controls()) texts[std::string(control.name)] = std::string(control.text);
     diameter.text = form::ToUtf16(form::kDiameterPlaceholder);
-    presenter.FitResults();
+    Arrange();
+}
+
+form::Drawing FakeWindow::Drawing() const {
+    form::Drawing drawing;
+    drawing.dpi = form::Window().designDpi;
+    drawing.textHeight = kTextHeight;
+    drawing.rightToLeft = rightToLeft;
+    drawing.textWidth = &FakeWindow::TextWidth;
+    drawing.captionSize = [](const form::Control&) { return form::Size{}; };
+    return drawing;
+}
+
+void FakeWindow::Arrange() {
+    const form::Layout& layout = presenter.LayOut(Drawing());
+    const auto controls = form::Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) boxes[std::string(controls[i].name)] = layout.boxes[i];
+    for (int slot = 1; slot <= form::kResultSlots; ++slot)
+        shown[std::string(form::ResultLabelName(slot))] = layout.results.at(std::size_t(slot - 1)).shown;
 }
 
 void FakeWindow::Guarded(const std::function<void()>& handler) {
@@ -96,7 +110,7 @@ void FakeWindow::SetText(std::string_view control, std::string_view text) { text
 
 form::Rect FakeWindow::Box(std::string_view control) const { return boxes.at(std::string(control)); }
 
-int FakeWindow::TextWidth(std::string_view text) const {
+int FakeWindow::TextWidth(std::string_view text) {
     int characters = 0;
     for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return characters * kCharacterWidth;

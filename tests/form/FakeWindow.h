@@ -11,7 +11,8 @@
 
 // A window with no toolkit: what the presenter shows is kept in plain fields, and the user's actions
 // arrive as calls. Text boxes and labels sit where the description puts them on a screen where "0"
-// is 13 pixels high, and every character is 6 pixels wide, as the designed font's digits are.
+// is 13 pixels high, and every character is 6 pixels wide, as the designed font's digits are; a
+// caption keeps its designed box, whatever its text.
 class FakeWindow : public form::View {
 public:
     FakeWindow();
@@ -34,13 +35,17 @@ public:
     void SelectAllDiameter();
     void EndOfDiameter();
 
+    // How the fake draws, reading right to left as `rightToLeft` says.
+    form::Drawing Drawing() const;
+    // Lays the window out afresh (after a change of `rightToLeft`) and puts every control where the
+    // layout says.
+    void Arrange();
+    form::Rect Box(std::string_view control) const;
+    static int TextWidth(std::string_view text);
+
     std::string Text(std::string_view control) const override;
     void SetText(std::string_view control, std::string_view text) override;
     int DiameterRow() const override { return diameter.row; }
-    form::Rect Box(std::string_view control) const override;
-    int TextWidth(std::string_view text) const override;
-    int TextHeight() const override { return kTextHeight; }
-    bool RightToLeft() const override { return rightToLeft; }
     void PlaceResult(std::string_view label, const form::Rect& box, std::string_view shown) override;
     void Announce(std::string_view text) override { announcements.emplace_back(text); }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FakeWindow.h"
 #include "form/Presenter.h"
@@ -25,9 +26,12 @@ TEST_P(FitTest, PlacesTheResultInTheFreePartOfItsRow) {
     const FitCase& c = GetParam();
     FakeWindow window;
     window.rightToLeft = c.rightToLeft;
-    const form::ResultPlace place = form::FitResult(window, form::FindControl(c.label)->resultSlot, c.text);
-    EXPECT_EQ(place.box, c.box);
-    EXPECT_EQ(place.shown, c.shown);
+    const int slot = form::FindControl(c.label)->resultSlot;
+    std::vector<std::string> results(form::kResultSlots, "0");
+    results.at(std::size_t(slot - 1)) = c.text;
+    const form::Layout layout = form::LayOut(window.Drawing(), results);
+    EXPECT_EQ(layout.Box(c.label), c.box);
+    EXPECT_EQ(layout.results.at(std::size_t(slot - 1)).shown, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +76,7 @@ TEST(Presenter, TurningTheReadingOrderRefitsEveryResult) {
     CalculateThirteenSpacings(window);
     EXPECT_EQ(window.Box("Label5").left, 488);
     window.rightToLeft = true;
-    window.presenter.FitResults();
+    window.Arrange();
     EXPECT_EQ(window.Box("Label5").left, 482);
     EXPECT_EQ(window.shown.at("Label5"), "12");
     EXPECT_EQ(window.Box("Label1").right(), 302) << "a result keeps its designed right edge";
@@ -84,7 +88,7 @@ TEST(Presenter, ReadsTheLengthsAndNoResultBack) {
     FakeWindow window;
     CalculateThirteenSpacings(window);
     window.rightToLeft = true;
-    window.presenter.FitResults();
+    window.Arrange();
     for (const std::string& control : window.asked)
         EXPECT_TRUE(control == "Edit1" || control == "Edit2" || control == "Edit3") << control << " was read";
     EXPECT_EQ(window.asked.size(), 3u);

@@ -9,7 +9,6 @@
   const canvas = document.createElement("canvas").getContext("2d");
   const encoder = new TextEncoder();
   let font = { family: "", pixels: 11, textHeight: 13 };
-  const boxes = new Map();  // every control's box in the window's pixels, as the view last placed it
   let rows = [];
   const results = new Map();  // each result's whole text, which its label may show cut
   let lines = [];          // the dialog's text broken into lines (wrapLines)
@@ -200,7 +199,6 @@
       if (handCursor) outer.classList.add("hand");
       outer.style.zIndex = String(layer);
       place(outer, r);
-      boxes.set(name, r);
       if (readingRightToLeft() && (kind === "Label" || kind === "StaticText")) outer.dir = "rtl";
       form().append(outer);
     },
@@ -267,10 +265,6 @@
       else element.textContent = text;
     },
 
-    box(control) {
-      return boxes.get(control) || [0, 0, 0, 0];
-    },
-
     // The room a text needs in the window's font, ink included.
     textWidth(text) {
       canvas.font = fontCss(font.family, font.pixels);
@@ -284,7 +278,6 @@
     placeResult(label, r, shown) {
       const element = byId(label);
       place(element, r);
-      boxes.set(label, r);
       element.textContent = shown;
       const whole = results.get(label);
       if (whole !== undefined && whole !== shown) element.setAttribute("aria-label", whole);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "form/Layout.h"
 #include "form/Window.h"
 
 // What the window's six handlers decide, written once for every front end: which texts go to the
@@ -26,13 +27,6 @@ public:
     // The diameter list's selected row; -1 when none is.
     virtual int DiameterRow() const = 0;
 
-    // What fitting a result needs: where any other control lies now, the room a text needs in the
-    // window's font (ink included, so nothing of it is clipped), the height of "0" in that font,
-    // and whether the system reads right to left.
-    virtual Rect Box(std::string_view control) const = 0;
-    virtual int TextWidth(std::string_view text) const = 0;
-    virtual int TextHeight() const = 0;
-    virtual bool RightToLeft() const = 0;
     // Puts a result label at `box` and paints `shown`, which is its text or the text visibly cut.
     virtual void PlaceResult(std::string_view label, const Rect& box, std::string_view shown) = 0;
 
@@ -44,40 +38,6 @@ public:
 protected:
     ~View() = default;
 };
-
-// Where a result goes and what of it is painted.
-struct ResultPlace {
-    Rect box;
-    std::string shown;
-    friend bool operator==(const ResultPlace&, const ResultPlace&) = default;
-};
-
-// What a result that had to move keeps clear of a control beside it: a caption's text can end at
-// its box's edge, and a number touching it would read as one word.
-inline constexpr int kResultClearance = 2;
-
-// Where a value with a box of its own (the mass per metre: an input read by its text) lies beside the
-// caption on its left, whose box has been fitted to its text: where it was laid out, or moved right
-// just far enough to keep kResultClearance from a caption that a wide font has stretched towards it.
-// So nothing overlaps: neither the caption's end nor the number's start is ever hidden. The row
-// beyond has room for more than twice the caption's designed width.
-Rect ValueRect(const Rect& box, const Rect& caption);
-
-// The character that marks where a result is cut.
-inline constexpr std::string_view kEllipsis = "…";
-
-// Fits the result label `label` to `text`. While the text fits beside its designed edge (the left
-// one, or the right one when reading right to left) the label grows from it; where it would run
-// under a control of `obstacles` (every control drawn above results whose box shares the row) it
-// slides into the free part of the row just far enough; only a text longer than the whole free part
-// is cut, visibly, with kEllipsis where it is cut: at its end, or its start when reading right to
-// left. A label whose autoSize is off is never narrower than designed. `width` measures a text.
-ResultPlace FitResult(const Control& label, std::string_view text, int textHeight, bool rightToLeft,
-                      std::span<const Rect> obstacles, const std::function<int(std::string_view)>& width);
-
-// The same for result slot `slot` showing `text` in `view`, as it stands now: every control that is
-// not a result is drawn above the results, so each of them may hide one.
-ResultPlace FitResult(const View& view, int slot, std::string_view text);
 
 // What a screen reader is told after «Посчитать»: every result after the captions a sighted user
 // reads around it, in slot order. `results` holds the eight texts in slot order.
@@ -104,9 +64,13 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Fits every result again: once the window's controls are in place, and whenever its font,
-    // density or reading order has changed.
-    void FitResults();
+    // Lays the window out for `drawing` and keeps the layout: once the window's controls exist, and
+    // whenever its font, density or reading order has changed. The view puts every control where the
+    // layout says; from then on each result shown is fitted into it (View::PlaceResult) without
+    // asking the view where anything lies.
+    const Layout& LayOut(Drawing drawing);
+    // The layout as it stands now: the last one laid out, with every result fitted since.
+    const Layout& CurrentLayout() const { return m_layout; }
 
 private:
     void FitResult(int slot);
@@ -116,6 +80,8 @@ private:
     std::unique_ptr<Calculation> m_calculation;
     // What each result label holds, slot n in m_results[n - 1]: its designed text until calculated.
     std::array<std::string, kResultSlots> m_results;
+    Drawing m_drawing;
+    Layout m_layout;
 };
 
 }  // namespace form
