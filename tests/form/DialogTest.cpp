@@ -87,19 +87,52 @@ TEST(BreakLines, NeverBetweenTheHalvesOfASurrogatePair) {
     EXPECT_EQ(Lines(u"a\U0001F9F1b", 1), (std::vector<std::u16string>{u"a", u"\U0001F9F1", u"b"}));
 }
 
-// Shaped together (kerning, ligatures, joining scripts), a run can be wider than its characters one
-// by one: a line is measured whole and shortened until it fits.
-TEST(BreakLines, ShortensALineThatIsWiderWholeThanItsCharacters) {
+// Where words are written without spaces between them (Chinese, Japanese) a line may end after any
+// character, and a pictograph stands as a word of its own; nothing that joins a character (a mark,
+// a variation selector, a zero-width joiner and what it joins) is cut from it.
+TEST(BreakLines, EndsALineAfterAnIdeographOrAPictographButNeverBeforeWhatJoinsIt) {
+    const TextMeasure byCharacter = [](std::u16string_view run) {
+        double width = 0;
+        for (const char16_t unit : run) width += unit >= 0xDC00 && unit <= 0xDFFF ? 0 : 1;
+        return width;
+    };
+    struct Case {
+        const char* what;
+        std::u16string text;
+        double width;
+        std::vector<std::u16string> lines;
+    };
+    for (const Case& c : {
+             Case{"between ideographs rather than at the space before", u"ab 漢字漢字", 5, {u"ab 漢字", u"漢字"}},
+             Case{"kana too", u"かなかなかな", 4, {u"かなかな", u"かな"}},
+             Case{"between two emoji of a word", u"\U0001F9F1\U0001F529 x", 1, {u"\U0001F9F1", u"\U0001F529", u"x"}},
+             Case{"not before a variation selector", u"a \U0001F3D7\uFE0F", 2, {u"a", u"\U0001F3D7\uFE0F"}},
+             Case{"nor inside a joined sequence", u"\U0001F468\u200D\U0001F469", 1, {u"\U0001F468\u200D\U0001F469"}},
+             Case{"nor before a combining mark", u"e\u0301e\u0301e\u0301", 2, {u"e\u0301", u"e\u0301", u"e\u0301"}},
+             Case{"a Latin word is not broken after its letters", u"abc defgh", 4, {u"abc", u"defg", u"h"}},
+         })
+        EXPECT_EQ(Lines(c.text, c.width, byCharacter), c.lines) << c.what;
+}
+
+// Shaped together (kerning, ligatures, joining scripts), a run can be wider or narrower than its
+// characters one by one: a line is measured whole, and holds what fits measured so.
+TEST(BreakLines, HoldsWhatFitsMeasuredWhole) {
     const TextMeasure wider = [](std::u16string_view run) { return double(run.size()) + (run.size() > 1 ? 1 : 0); };
     EXPECT_EQ(Lines(u"abcdef", 4, wider), (std::vector<std::u16string>{u"abc", u"def"}));
     EXPECT_EQ(Lines(u"ab cd", 5, wider), (std::vector<std::u16string>{u"ab", u"cd"}));
     for (const std::u16string& line : Lines(u"abcdefghijklmnopqrstuvwxyz abc de", 7, wider))
         EXPECT_LE(wider(line), 7) << ToUtf8(line);
+
+    // A quarter narrower whole, as joined Arabic letters are beside their isolated forms.
+    const TextMeasure narrower = [](std::u16string_view run) { return double(run.size()) - double(run.size() / 4); };
+    EXPECT_EQ(Lines(u"abcdefgh", 6, narrower), (std::vector<std::u16string>{u"abcdefgh"}));
+    EXPECT_EQ(Lines(u"abcdefghijklmnop", 6, narrower), (std::vector<std::u16string>{u"abcdefgh", u"ijklmnop"}));
+    EXPECT_EQ(Lines(u"abc defg hij", 6, narrower), (std::vector<std::u16string>{u"abc defg", u"hij"}));
 }
 
 // A megabyte pasted into a box comes back in the failure box: breaking it must not take time that
 // grows with the square of its length.
-TEST(BreakLines, MeasuresEachCharacterOnceAndEachLineAboutOnce) {
+TEST(BreakLines, MeasuresEachCharacterOnceAndEachLineAboutTwice) {
     struct Cost {
         std::size_t calls = 0;
         std::size_t units = 0;
@@ -117,8 +150,8 @@ TEST(BreakLines, MeasuresEachCharacterOnceAndEachLineAboutOnce) {
         };
         const std::vector<LineSpan> lines = BreakLines(text, 80, counted);
         EXPECT_GE(lines.size(), text.size() / 80);
-        EXPECT_LE(cost.units, 2 * text.size());
-        EXPECT_LE(cost.calls, lines.size() + 20);
+        EXPECT_LE(cost.units, 3 * text.size());
+        EXPECT_LE(cost.calls, 3 * lines.size() + 20);
     }
 }
 
