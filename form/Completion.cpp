@@ -1,5 +1,6 @@
 #include "form/Completion.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -158,8 +159,49 @@ bool OpenListHandsKeyToText(const Keystroke& keystroke) {
     case Key::Tab:
     case Key::Escape:
         return IsTyping(keystroke);
+    case Key::Up:
+    case Key::Down:
+    case Key::PageUp:
+    case Key::PageDown:
+    case Key::Home:
+    case Key::End:
+    case Key::Enter:
+    case Key::F4:
+        return false;
     }
     return false;
+}
+
+ListKeyOutcome DiameterListKey(const Keystroke& keystroke, bool open, int row) {
+    const Key key = keystroke.key;
+    const bool plain = !keystroke.ctrl && !keystroke.alt && !keystroke.meta && !keystroke.shift;
+    const bool altOnly = keystroke.alt && !keystroke.ctrl && !keystroke.meta && !keystroke.shift;
+    const bool toggles = (plain && key == Key::F4) || (altOnly && (key == Key::Up || key == Key::Down));
+    const int last = int(DiameterRows().size()) - 1;
+    const int down = row < 0 ? 0 : std::min(last, row + 1);
+    const int up = std::max(0, row - 1);
+    if (!open) {
+        if (toggles) return {ListAction::Open};
+        if (plain && key == Key::Down) return {ListAction::Step, down};
+        if (plain && key == Key::Up) return {ListAction::Step, up};
+        return {};
+    }
+    if (toggles || (plain && key == Key::Enter)) return {ListAction::CloseOnHighlight};
+    if (plain && key == Key::Escape) return {ListAction::Close};
+    if (key == Key::Tab) return {ListAction::CloseAndPass};
+    if (plain) {
+        const int page = kDiameterListRows - 1;
+        switch (key) {
+        case Key::Down: return {ListAction::Move, down};
+        case Key::Up: return {ListAction::Move, up};
+        case Key::PageDown: return {ListAction::Move, std::min(last, std::max(row, 0) + page)};
+        case Key::PageUp: return {ListAction::Move, std::max(0, row - page)};
+        case Key::Home: return {ListAction::Move, 0};
+        case Key::End: return {ListAction::Move, last};
+        default: break;
+        }
+    }
+    return {OpenListHandsKeyToText(keystroke) ? ListAction::None : ListAction::ListTakes};
 }
 
 BoxState SelectionBackAfterOpening(const BoxState& now, const BoxState& atOpening) {

@@ -156,6 +156,8 @@ constexpr std::array<ResultCaptions, kResultSlots> kResultCaptions{{
 
 const WindowSettings& Window() { return kWindow; }
 
+bool TextsReadRightToLeft(bool localeReadsRightToLeft) { return kWindow.rightToLeftReading && localeReadsRightToLeft; }
+
 std::string_view KindName(ControlKind kind) {
     switch (kind) {
     case ControlKind::Label: return "Label";

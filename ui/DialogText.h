@@ -9,9 +9,9 @@ class QFont;
 // long the user's input made them, and as Ctrl+C copies them.
 namespace DialogText {
 
-// `text` broken into lines no wider than `room.width()` (at spaces where it can, anywhere where a
-// word alone is wider) and, when there are more lines than `room.height()` holds, its first and
-// last lines with a line of "…" between them. Line breaks in the result are "\n".
+// `text` broken into lines no wider than `room.width()` in `font` and, when there are more lines
+// than `room.height()` holds, its first and last lines with a line of "…" between them, by form's
+// rules (form/Dialog.h). Line breaks in the result are "\n".
 QString Fit(const QString& text, const QFont& font, QSize room);
 
 // What Ctrl+C copies from a box: caption, text and button caption between divider lines, each

@@ -8,12 +8,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "DialogText.h"
 #include "FormText.h"
 #include "Guard.h"
 
+#include "form/Dialog.h"
 #include "form/Texts.h"
 
 namespace {
@@ -27,14 +29,16 @@ QScreen* ScreenForDialogs() {
     return QGuiApplication::primaryScreen();
 }
 
-// Puts `text` into `label` broken into lines no wider than half the screen and no more of them than
-// half its height holds, and makes the label exactly as wide as its widest line. A wrapping label
-// left to choose its own width breaks the lines again: the dialog's picks a narrow, tall shape, the
-// message box's is narrower than half the screen, and either way the line count doubles and the
-// button can end up below the screen.
-void FitLabel(QLabel& label, const QString& text, const QScreen& screen) {
+// Puts `text` into `label` broken into lines as form's dialog rules fit it to the screen, `beside`
+// being what the dialog takes beside its text, and makes the label exactly as wide as its widest
+// line. A wrapping label left to choose its own width breaks the lines again: the dialog's picks a
+// narrow, tall shape, the message box's is narrower than half the screen, and either way the line
+// count doubles and the button can end up below the screen.
+void FitLabel(QLabel& label, const QString& text, const QScreen& screen, int beside) {
     const QRect available = screen.availableGeometry();
-    const QString lines = DialogText::Fit(text, label.font(), QSize(available.width() / 2, available.height() / 2));
+    const int lineSpacing = label.fontMetrics().lineSpacing();
+    const form::DialogRoom room = form::DialogTextRoom(available.width(), available.height(), lineSpacing, beside);
+    const QString lines = DialogText::Fit(text, label.font(), QSize(room.width, room.lines * lineSpacing));
     label.setText(lines);
     int widest = 0;
     for (const QString& line : lines.split(u'\n'))
@@ -42,28 +46,30 @@ void FitLabel(QLabel& label, const QString& text, const QScreen& screen) {
     label.setFixedWidth(widest + 1);
 }
 
+// What a dialog's layout takes beside its text: its margins, and the icon with its spacing.
+int BesideText(const QWidget& dialog, bool icon) {
+    const QStyle* style = dialog.style();
+    int beside = style->pixelMetric(QStyle::PM_LayoutLeftMargin) + style->pixelMetric(QStyle::PM_LayoutRightMargin);
+    if (icon)
+        beside += style->pixelMetric(QStyle::PM_MessageBoxIconSize) + style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    return beside;
+}
+
 void CentreOnScreen(QWidget& dialog) {
     dialog.move(dialog.screen()->availableGeometry().center() - dialog.rect().center());
 }
 
-// Which keys copy a dialog; the one difference between the two, and a deliberate one. The About
-// dialog is the program's own: it copies on Ctrl+C exactly (not with Shift or Alt) and sounds the
-// system beep. The failure box stands for the system's message box, which copies on the platform's
-// copy keys (Ctrl+C, and Ctrl+Insert where that is the custom) without a sound.
-enum class CopyKeys { ExactCtrlCWithBeep, PlatformCopy };
-
-// Copies the dialog as text when `event` is one of `keys`; true when it did.
-bool CopyOnKey(QKeyEvent& event, CopyKeys keys, const QString& caption, const QString& text) {
-    bool copy = false;
-    if (keys == CopyKeys::PlatformCopy) {
-        copy = event.matches(QKeySequence::Copy);
-    } else {
-        const Qt::KeyboardModifiers modifiers =
-            event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        copy = event.key() == Qt::Key_C && modifiers == Qt::ControlModifier;
-        if (copy) QApplication::beep();
-    }
-    if (!copy) return false;
+// Copies the dialog as text when form's rules say `event` copies a dialog of `kind`; true when it did.
+bool CopyOnKey(QKeyEvent& event, form::DialogKind kind, const QString& caption, const QString& text) {
+    form::DialogKeystroke keystroke;
+    if (event.key() == Qt::Key_C) keystroke.key = form::DialogKey::C;
+    if (event.key() == Qt::Key_Insert) keystroke.key = form::DialogKey::Insert;
+    keystroke.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
+    keystroke.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    keystroke.alt = event.modifiers().testFlag(Qt::AltModifier);
+    const form::DialogCopy copy = form::DialogCopyKey(kind, keystroke);
+    if (!copy.copies) return false;
+    if (copy.beeps) QApplication::beep();
     QGuiApplication::clipboard()->setText(DialogText::ClipboardText(caption, text, kOk));
     event.accept();
     return true;
@@ -83,13 +89,14 @@ public:
         setScreen(screen);
         setText(text);
         // The label Qt names so in every release; without it the box keeps Qt's own wrapping.
-        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) FitLabel(*label, text, *screen);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            FitLabel(*label, text, *screen, BesideText(*this, true));
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         RunGuarded([this, event] {
-            if (!CopyOnKey(*event, CopyKeys::PlatformCopy, windowTitle(), m_text)) QMessageBox::keyPressEvent(event);
+            if (!CopyOnKey(*event, form::DialogKind::Failure, windowTitle(), m_text)) QMessageBox::keyPressEvent(event);
         });
     }
 
@@ -127,7 +134,7 @@ MessageDialog::MessageDialog(const QString& text, QWidget* parent) : QDialog(par
     label->setObjectName(QStringLiteral("Message"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    FitLabel(*label, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), *screen());
+    FitLabel(*label, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), *screen(), BesideText(*this, false));
 
     auto* ok = new QPushButton(kOk, this);
     ok->setObjectName(QStringLiteral("OK"));
@@ -147,7 +154,7 @@ QString MessageDialog::ClipboardText() const {
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {
     RunGuarded([this, event] {
-        if (!CopyOnKey(*event, CopyKeys::ExactCtrlCWithBeep, windowTitle(), m_text)) QDialog::keyPressEvent(event);
+        if (!CopyOnKey(*event, form::DialogKind::Message, windowTitle(), m_text)) QDialog::keyPressEvent(event);
     });
 }
 

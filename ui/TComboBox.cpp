@@ -58,7 +58,7 @@ private:
     std::function<bool(const QString&)> m_type;
 };
 
-// The key as the completion rules tell keys apart. Shortcuts such as Ctrl+A carry a letter in
+// The key as the diameter box's rules tell keys apart. Shortcuts such as Ctrl+A carry a letter in
 // their text under some platforms; the rules count them as commands, not typing.
 form::Keystroke KeystrokeOf(const QKeyEvent& event) {
     form::Key key = form::Key::Other;
@@ -70,6 +70,15 @@ form::Keystroke KeystrokeOf(const QKeyEvent& event) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab: key = form::Key::Tab; break;
     case Qt::Key_Escape: key = form::Key::Escape; break;
+    case Qt::Key_Up: key = form::Key::Up; break;
+    case Qt::Key_Down: key = form::Key::Down; break;
+    case Qt::Key_PageUp: key = form::Key::PageUp; break;
+    case Qt::Key_PageDown: key = form::Key::PageDown; break;
+    case Qt::Key_Home: key = form::Key::Home; break;
+    case Qt::Key_End: key = form::Key::End; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = form::Key::Enter; break;
+    case Qt::Key_F4: key = form::Key::F4; break;
     default:
         if (event.matches(QKeySequence::Cut)) key = form::Key::Cut;
         else if (event.matches(QKeySequence::Paste)) key = form::Key::Paste;
@@ -79,29 +88,8 @@ form::Keystroke KeystrokeOf(const QKeyEvent& event) {
     }
     const auto modifiers = event.modifiers();
     return {key, event.text().toStdU16String(), modifiers.testFlag(Qt::ControlModifier),
-            modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
-}
-
-// The keys that close the open list and take its highlight, as a native drop-down does: F4, Enter,
-// and Alt with Up or Down. (Qt's own Enter would put the row's text back, dropping its selection.)
-bool TakesHighlight(const QKeyEvent& event) {
-    const auto modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event.key() == Qt::Key_F4 || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        return modifiers == Qt::NoModifier;
-    return (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) && modifiers == Qt::AltModifier;
-}
-
-// The keys that move through the open list. As in the native drop-down the design's list is, each
-// move picks the row it lands on at once: the text, the row and the mass per metre follow the
-// highlight, and Enter or the closing keys only close the list.
-bool MovesThroughTheList(const QKeyEvent& event) {
-    if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
-    switch (event.key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
+            modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier),
+            modifiers.testFlag(Qt::ShiftModifier)};
 }
 
 }  // namespace
@@ -167,7 +155,11 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (watched != view() || !key) return QComboBox::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress && MovesThroughTheList(*keyEvent) && !m_movingThroughList) {
+    const form::Keystroke keystroke = KeystrokeOf(*keyEvent);
+    const form::ListAction action = form::DiameterListKey(keystroke, true, currentIndex()).action;
+    // Each move picks the row it lands on at once, as in the native drop-down the design's list is:
+    // the text, the row and the mass per metre follow the highlight, and closing only closes.
+    if (event->type() == QEvent::KeyPress && action == form::ListAction::Move && !m_movingThroughList) {
         RunGuarded([this, keyEvent] {
             // The list moves its highlight itself; the key is sent to it here, so that the row it
             // lands on can be picked right after.
@@ -192,14 +184,14 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     }
-    // F4, Enter and Alt with Up or Down close the list on the row it shows.
-    if (TakesHighlight(*keyEvent)) {
+    // Qt's own Enter would put the row's text back, dropping its selection.
+    if (action == form::ListAction::CloseOnHighlight) {
         keyEvent->accept();
         if (event->type() == QEvent::KeyPress) RunGuarded([this] { takeHighlight(); });
         return true;
     }
-    const form::Keystroke keystroke = KeystrokeOf(*keyEvent);
-    if (event->type() != QEvent::KeyPress || !form::OpenListHandsKeyToText(keystroke)) return false;
+    // Escape and Tab the popup works itself, and the keys the list takes go to it.
+    if (event->type() != QEvent::KeyPress || action != form::ListAction::None) return false;
     RunGuarded([this, keyEvent] {
         QLineEdit* edit = lineEdit();
         const form::BoxState now = boxState();

@@ -8,6 +8,8 @@
 #include "Guard.h"
 #include "ReadingOrder.h"
 
+#include "form/Focus.h"
+
 namespace {
 
 // Qt lays out and draws a box's whole text whenever any of it is painted, so a box holding a long
@@ -56,15 +58,17 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     RunGuarded([this, event] {
         QLineEdit::focusInEvent(event);
         FollowTextLength();
-        // Entering the box by keyboard, or the window's first activation, selects everything so that
-        // typing replaces it. The focus coming back when the window is reactivated, or after a
-        // context menu, leaves the caret and selection as the user left them.
-        const Qt::FocusReason reason = event->reason();
-        const bool firstTime = !m_hadFocus;
+        // Whether typing replaces the text is form's rule; Qt tells the cause of the focus.
+        form::FocusCause cause = form::FocusCause::Keyboard;
+        switch (event->reason()) {
+        case Qt::MouseFocusReason: cause = form::FocusCause::Mouse; break;
+        case Qt::PopupFocusReason: cause = form::FocusCause::Popup; break;
+        case Qt::ActiveWindowFocusReason: cause = form::FocusCause::WindowActivated; break;
+        default: break;
+        }
+        const bool hadFocus = m_hadFocus;
         m_hadFocus = true;
-        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) return;
-        if (reason == Qt::ActiveWindowFocusReason && !firstTime) return;
-        selectAll();
+        if (form::SelectsAllOnFocus(cause, hadFocus)) selectAll();
     });
 }
 

@@ -63,8 +63,9 @@ TForm1::TForm1(QWidget* parent)
     const form::WindowSettings& window = form::Window();
     setObjectName(FormText(window.name));
     setWindowTitle(Application::kTitle);
-    // Texts follow the system's reading order; positions are never mirrored.
-    setLayoutDirection(QLocale::system().textDirection());
+    // Texts follow the system's reading order where form says so; positions are never mirrored.
+    const bool rightToLeft = form::TextsReadRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft);
+    setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     setAutoFillBackground(true);
     chooseFont();
 

@@ -19,6 +19,8 @@
 #include "calc/decimal_separator.h"
 #include "form/Completion.h"
 #include "form/Density.h"
+#include "form/Dialog.h"
+#include "form/Focus.h"
 #include "form/Presenter.h"
 #include "form/Texts.h"
 #include "form/Window.h"
@@ -68,11 +70,15 @@ EM_JS(void, page_place_result, (const char* label, int left, int top, int width,
     RebarPage.placeResult(UTF8ToString(label), [left, top, width, height], UTF8ToString(shown));
 });
 EM_JS(void, page_announce, (const char* text), { RebarPage.announce(UTF8ToString(text)); });
-EM_JS(int, page_wrap_lines, (const char* text), { return RebarPage.wrapLines(UTF8ToString(text)); });
-EM_JS(int, page_dialog_room, (), { return RebarPage.dialogRoom(); });
-EM_JS(void, page_show_dialog, (int failure, const char* title, int head, int tail, const char* leftOut,
-                               const char* button, const char* clipboard), {
-    RebarPage.showDialog(!!failure, UTF8ToString(title), head, tail, UTF8ToString(leftOut), UTF8ToString(button),
+EM_JS(void, page_dialog_screen, (double* screen), {
+    const s = RebarPage.dialogScreen();
+    HEAPF64[(screen >> 3) + 0] = s.width; HEAPF64[(screen >> 3) + 1] = s.height;
+    HEAPF64[(screen >> 3) + 2] = s.lineHeight; HEAPF64[(screen >> 3) + 3] = s.frame;
+});
+EM_JS(double, page_dialog_text_width, (const char* text), { return RebarPage.dialogTextWidth(UTF8ToString(text)); });
+EM_JS(void, page_show_dialog, (int failure, const char* title, const char* text, const char* button,
+                               const char* clipboard), {
+    RebarPage.showDialog(!!failure, UTF8ToString(title), UTF8ToString(text), UTF8ToString(button),
                          UTF8ToString(clipboard));
 });
 EM_JS(void, page_diameter_state, (int* state), {
@@ -218,7 +224,7 @@ private:
         // CSS pixels are the 96-dpi pixels the layout was drawn in; the browser scales them itself.
         drawing.dpi = form::Window().designDpi;
         drawing.textHeight = m_textHeight;
-        drawing.rightToLeft = page_right_to_left() != 0;
+        drawing.rightToLeft = form::TextsReadRightToLeft(page_right_to_left() != 0);
         drawing.textWidth = [](std::string_view text) { return page_text_width(Str(text).c_str()); };
         const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
         const std::span<const form::Control> controls = form::Controls();
@@ -263,10 +269,15 @@ private:
 
     void ShowDialog(bool failure, std::string_view text) {
         CloseList();
-        const int lines = page_wrap_lines(Str(text).c_str());
-        const form::ShownLines shown = form::LinesShown(std::size_t(lines), page_dialog_room());
-        page_show_dialog(failure, Str(form::kTitle).c_str(), int(shown.head), int(shown.tail),
-                         shown.leftOut ? Str(form::kLeftOutLines).c_str() : "", Str(form::kOk).c_str(),
+        double screen[4] = {};
+        page_dialog_screen(screen);
+        const form::DialogRoom room = form::DialogTextRoom(int(screen[0]), int(screen[1]), screen[2], int(screen[3]));
+        const form::DialogText fitted = form::FitDialogText(form::ToUtf16(text), room, [](std::u16string_view run) {
+            return page_dialog_text_width(form::ToUtf8(run).c_str());
+        });
+        std::string shown;
+        for (const std::u16string& line : fitted.lines) shown += (shown.empty() ? "" : "\n") + form::ToUtf8(line);
+        page_show_dialog(failure, Str(form::kTitle).c_str(), shown.c_str(), Str(form::kOk).c_str(),
                          form::ClipboardText(form::kTitle, text, form::kOk).c_str());
     }
 
@@ -289,8 +300,8 @@ auto Guarded(F&& handler) -> decltype(handler()) {
     return decltype(handler())();
 }
 
-form::Keystroke Stroke(form::Key key, const char* text, int ctrl, int alt, int meta) {
-    return {key, form::ToUtf16(text ? text : ""), ctrl != 0, alt != 0, meta != 0};
+form::Keystroke Stroke(form::Key key, const char* text, int ctrl, int alt, int meta, int shift) {
+    return {key, form::ToUtf16(text ? text : ""), ctrl != 0, alt != 0, meta != 0, shift != 0};
 }
 
 form::Key KeyNamed(std::string_view name, int ctrl, int shift) {
@@ -300,6 +311,14 @@ form::Key KeyNamed(std::string_view name, int ctrl, int shift) {
     if (name == "ArrowRight") return form::Key::Right;
     if (name == "Tab") return form::Key::Tab;
     if (name == "Escape") return form::Key::Escape;
+    if (name == "ArrowUp") return form::Key::Up;
+    if (name == "ArrowDown") return form::Key::Down;
+    if (name == "PageUp") return form::Key::PageUp;
+    if (name == "PageDown") return form::Key::PageDown;
+    if (name == "Home") return form::Key::Home;
+    if (name == "End") return form::Key::End;
+    if (name == "Enter") return form::Key::Enter;
+    if (name == "F4") return form::Key::F4;
     if (ctrl) {
         if (name == "x" || name == "X") return form::Key::Cut;
         if (name == "v" || name == "V") return form::Key::Paste;
@@ -350,41 +369,23 @@ EMSCRIPTEN_KEEPALIVE int rc_diameter_key(const char* key, const char* text, int 
     const std::string_view name = key;
     return Guarded([=] {
         WebView& v = *g_view;
-        const bool plain = !ctrl && !alt && !shift && !meta;
-        const bool altOnly = alt && !ctrl && !shift && !meta;
-        const int rows = int(form::DiameterRows().size());
-        if (name == "F4" && plain) {
-            v.ListOpen() ? v.CloseList() : v.OpenList();
+        const form::Keystroke stroke = Stroke(KeyNamed(name, ctrl, shift), text, ctrl, alt, meta, shift);
+        const form::ListKeyOutcome outcome = form::DiameterListKey(stroke, v.ListOpen(), v.DiameterRow());
+        switch (outcome.action) {
+        case form::ListAction::Open: v.OpenList(); return 1;
+        case form::ListAction::Step:
+            if (outcome.row != v.DiameterRow()) v.Pick(outcome.row);
             return 1;
+        case form::ListAction::Move: v.Move(outcome.row); return 1;
+        // The page's highlight is always the selected row: every move picks it.
+        case form::ListAction::CloseOnHighlight:
+        case form::ListAction::Close: v.CloseList(); return 1;
+        case form::ListAction::CloseAndPass: v.CloseList(); return 0;  // the focus moves on as usual
+        case form::ListAction::ListTakes: return 1;
+        case form::ListAction::None: break;
         }
-        if ((name == "ArrowDown" || name == "ArrowUp") && altOnly) {
-            v.ListOpen() ? v.CloseList() : v.OpenList();
-            return 1;
-        }
-        if (v.ListOpen()) {
-            const int row = v.DiameterRow();
-            if (plain && name == "ArrowDown") return v.Move(row < 0 ? 0 : std::min(rows - 1, row + 1)), 1;
-            if (plain && name == "ArrowUp") return v.Move(row < 0 ? 0 : std::max(0, row - 1)), 1;
-            if (plain && name == "PageDown")
-                return v.Move(std::min(rows - 1, std::max(row, 0) + form::kDiameterListRows - 1)), 1;
-            if (plain && name == "PageUp") return v.Move(std::max(0, row - (form::kDiameterListRows - 1))), 1;
-            if (plain && name == "Home") return v.Move(0), 1;
-            if (plain && name == "End") return v.Move(rows - 1), 1;
-            if (plain && (name == "Enter" || name == "Escape")) return v.CloseList(), 1;
-            if (name == "Tab") {
-                v.CloseList();
-                return 0;  // the focus moves on as usual
-            }
-            const form::Keystroke stroke = Stroke(KeyNamed(name, ctrl, shift), text, ctrl, alt, meta);
-            if (!form::OpenListHandsKeyToText(stroke)) return 1;
-        } else if (plain && (name == "ArrowDown" || name == "ArrowUp")) {
-            // The closed box steps through the rows, as the platform's drop-down does.
-            const int row = v.DiameterRow();
-            const int next = name == "ArrowDown" ? (row < 0 ? 0 : std::min(rows - 1, row + 1)) : std::max(0, row - 1);
-            if (next != row) v.Pick(next);
-            return 1;
-        }
-        if (name == "Backspace" && !ctrl && !alt && !meta) return v.DiameterKeystroke(Stroke(form::Key::Backspace, "", 0, 0, 0)) ? 1 : 0;
+        if (stroke.key == form::Key::Backspace && !ctrl && !alt && !meta)
+            return v.DiameterKeystroke(Stroke(form::Key::Backspace, "", 0, 0, 0, 0)) ? 1 : 0;
         return 0;
     });
 }
@@ -399,5 +400,25 @@ EMSCRIPTEN_KEEPALIVE void rc_diameter_toggle() {
 EMSCRIPTEN_KEEPALIVE void rc_diameter_pick(int row) { Guarded([row] { g_view->Pick(row); }); }
 
 EMSCRIPTEN_KEEPALIVE void rc_diameter_close() { Guarded([] { g_view->CloseList(); }); }
+
+// A text box gained the focus, by a press of the pointer or otherwise: 1 when it selects its text.
+// The page cannot tell a return of the window's focus from the keyboard's.
+EMSCRIPTEN_KEEPALIVE int rc_focus_selects_all(int byPointer) {
+    return form::SelectsAllOnFocus(byPointer ? form::FocusCause::Mouse : form::FocusCause::Keyboard, true) ? 1 : 0;
+}
+
+// Whether the window's texts read right to left; asked while the window is being built.
+EMSCRIPTEN_KEEPALIVE int rc_right_to_left() { return form::TextsReadRightToLeft(page_right_to_left() != 0) ? 1 : 0; }
+
+// A key pressed in the open dialog (the failure box when `failure`), by its key and, for letters
+// on a keyboard that does not type Latin ones, its place: 1 when it copies the dialog.
+EMSCRIPTEN_KEEPALIVE int rc_dialog_key(int failure, const char* key, const char* code, int ctrl, int shift, int alt) {
+    const std::string_view name = key;
+    form::DialogKeystroke keystroke{form::DialogKey::Other, ctrl != 0, shift != 0, alt != 0};
+    const bool latin = name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+    if (name == "c" || name == "C" || (!latin && std::string_view(code) == "KeyC")) keystroke.key = form::DialogKey::C;
+    if (name == "Insert") keystroke.key = form::DialogKey::Insert;
+    return form::DialogCopyKey(failure ? form::DialogKind::Failure : form::DialogKind::Message, keystroke).copies ? 1 : 0;
+}
 
 }  // extern "C"

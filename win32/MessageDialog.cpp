@@ -10,6 +10,7 @@
 #include "Dpi.h"
 #include "Guard.h"
 #include "WideText.h"
+#include "form/Dialog.h"
 #include "form/Texts.h"
 #include "resource.h"
 
@@ -44,80 +45,18 @@ void PaintLine(HDC dc, int x, int y, std::wstring_view line) {
     ExtTextOutW(dc, x, y, 0, nullptr, line.data(), UINT(line.size()), advances.data());
 }
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Appends `paragraph` broken into lines no wider than `width`: at spaces where a line can end at
-// one, anywhere else (never inside a surrogate pair) where a word alone is wider. Each line costs
-// measuring about twice its own length, so a megabyte without a space is broken in linear time.
-void AppendLines(HDC dc, std::wstring_view paragraph, int width, std::vector<std::wstring_view>& lines) {
-    std::vector<int> extents;
-    std::size_t window = 256;  // how much is measured at once; doubled while a line is longer
-    std::size_t at = 0;
-    if (paragraph.empty()) lines.push_back(paragraph);
-    while (at < paragraph.size()) {
-        const std::wstring_view rest = paragraph.substr(at);
-        int fit = 0;
-        std::size_t measured = 0;
-        for (;;) {
-            measured = std::min(rest.size(), window);
-            extents.resize(measured);
-            SIZE size{};
-            GetTextExtentExPointW(dc, rest.data(), int(measured), width, &fit, extents.data(), &size);
-            if (std::size_t(fit) < measured || measured == rest.size()) break;
-            window *= 2;
-        }
-        std::size_t end = rest.size();
-        if (std::size_t(fit) < rest.size()) {
-            end = std::size_t(fit);
-            if (!IsSpace(rest[end])) {
-                std::size_t space = end;
-                while (space > 0 && !IsSpace(rest[space - 1])) --space;
-                if (space > 0) end = space - 1;
-            }
-            if (end == 0) end = std::max<std::size_t>(1, std::size_t(fit));
-            if (end < rest.size() && IsLowSurrogate(rest[end])) end = end > 1 ? end - 1 : end + 1;
-        }
-        // Shaped together, characters can take more room than their widths one by one.
-        const auto trimmed = [&](std::size_t to) {
-            while (to > 0 && IsSpace(rest[to - 1])) --to;
-            return rest.substr(0, to);
-        };
-        while (end > 1 && LineWidth(dc, trimmed(end)) > width) {
-            --end;
-            if (IsLowSurrogate(rest[end]) && end > 1) --end;
-        }
-        lines.push_back(trimmed(end));
-        at += end;
-        while (at < paragraph.size() && IsSpace(paragraph[at]) && end < rest.size()) ++at;
-    }
-}
-
-// Breaks `text` into lines for a box `room` pixels large and keeps those that are shown. Returns
-// the text a screen reader reads: the whole text, or, when lines were left out, the text of the
-// lines shown with the line of "…" in place of the others.
-std::wstring FitText(HDC dc, const std::wstring& text, SIZE room, int lineHeight, std::vector<std::wstring>& shown) {
-    std::vector<std::wstring_view> lines;
-    const std::wstring_view whole(text);
-    for (std::size_t start = 0;;) {
-        const std::size_t newline = whole.find(L'\n', start);
-        std::wstring_view paragraph = whole.substr(start, newline == whole.npos ? whole.npos : newline - start);
-        if (!paragraph.empty() && paragraph.back() == L'\r') paragraph.remove_suffix(1);
-        AppendLines(dc, paragraph, int(room.cx), lines);
-        if (newline == whole.npos) break;
-        start = newline + 1;
-    }
-    const form::ShownLines kept = form::LinesShown(lines.size(), int(room.cy) / std::max(1, lineHeight));
+// Breaks `text` into lines for the room form gives it and keeps those that are shown, each
+// measured as it is painted. Returns the text a screen reader reads: the whole text, or, when lines
+// were left out, the text of the lines shown with the line of "…" in place of the others.
+std::wstring FitText(HDC dc, const std::wstring& text, const form::DialogRoom& room, std::vector<std::wstring>& shown) {
+    const form::DialogText fitted = form::FitDialogText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), room,
+        [dc](std::u16string_view run) {
+            return double(LineWidth(dc, std::wstring_view(reinterpret_cast<const wchar_t*>(run.data()), run.size())));
+        });
     shown.clear();
-    for (std::size_t i = 0; i < kept.head; ++i) shown.emplace_back(lines[i]);
-    if (!kept.leftOut) return text;
-    const std::wstring mark = Widen(form::kLeftOutLines);
-    shown.push_back(mark);
-    for (std::size_t i = lines.size() - kept.tail; i < lines.size(); ++i) shown.emplace_back(lines[i]);
-    const auto offset = [&](std::wstring_view line) { return std::size_t(line.data() - text.data()); };
-    const std::wstring_view lastHead = lines[kept.head - 1];
-    return text.substr(0, offset(lastHead) + lastHead.size()) + L"\r\n" + mark + L"\r\n" +
-           text.substr(offset(lines[lines.size() - kept.tail]));
+    for (const std::u16string& line : fitted.lines) shown.emplace_back(line.begin(), line.end());
+    return std::wstring(fitted.read.begin(), fitted.read.end());
 }
 
 void CopyToClipboard(HWND owner, const std::wstring& text) {
@@ -139,19 +78,22 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-// The OK button has the keyboard, so the copy keys arrive there. The message dialog is the
-// program's own and copies on Ctrl+C exactly, with the default beep; the failure box stands for the
-// system's error box, which copies on Ctrl+C and Ctrl+Insert without a sound.
+// The OK button has the keyboard, so the copy keys arrive there; form says which copy.
 LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     return RunGuarded([&]() -> LRESULT {
         if (message != WM_KEYDOWN) return DefSubclassProc(button, message, wParam, lParam);
         const HWND dialog = GetParent(button);
         const auto* state = reinterpret_cast<const Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-        const bool copy = state->kind == Kind::Message
-                              ? wParam == 'C' && Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU)
-                              : (wParam == 'C' || wParam == VK_INSERT) && Held(VK_CONTROL) && !Held(VK_MENU);
-        if (!copy) return DefSubclassProc(button, message, wParam, lParam);
-        if (state->kind == Kind::Message) MessageBeep(MB_OK);
+        form::DialogKeystroke keystroke;
+        if (wParam == 'C') keystroke.key = form::DialogKey::C;
+        if (wParam == VK_INSERT) keystroke.key = form::DialogKey::Insert;
+        keystroke.ctrl = Held(VK_CONTROL);
+        keystroke.shift = Held(VK_SHIFT);
+        keystroke.alt = Held(VK_MENU);
+        const form::DialogCopy copy = form::DialogCopyKey(
+            state->kind == Kind::Message ? form::DialogKind::Message : form::DialogKind::Failure, keystroke);
+        if (!copy.copies) return DefSubclassProc(button, message, wParam, lParam);
+        if (copy.beeps) MessageBeep(MB_OK);
         CopyToClipboard(dialog, Widen(form::ClipboardText(Narrow(WindowText(dialog)), Narrow(state->text), form::kOk)));
         return 0;
     });
@@ -175,7 +117,6 @@ void Arrange(HWND dialog, Dialog& state) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(GetWindow(dialog, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT work = monitor.rcWork;
-    const SIZE room{(work.right - work.left) / 2, (work.bottom - work.top) / 2};
 
     // Measured where it is painted: in a bitmap.
     const HDC screen = GetDC(dialog);
@@ -185,7 +126,16 @@ void Arrange(HWND dialog, Dialog& state) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     state.lineHeight = int(metrics.tmHeight);
-    const std::wstring shown = FitText(dc, state.text, room, state.lineHeight, state.lines);
+    const int margin = 2 * int(metrics.tmAveCharWidth);
+    const int iconSize = state.kind == Kind::Failure ? MulDiv(32, int(dpi), USER_DEFAULT_SCREEN_DPI) : 0;
+    // Beside the text: the margins, the icon and the frame.
+    RECT frame{0, 0, 0, 0};
+    frame = Dpi::WindowRectFor(frame, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)),
+                               DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), dpi);
+    const int beside = (iconSize ? margin + iconSize + margin : margin) + margin + (frame.right - frame.left);
+    const form::DialogRoom room =
+        form::DialogTextRoom(work.right - work.left, work.bottom - work.top, state.lineHeight, beside);
+    const std::wstring shown = FitText(dc, state.text, room, state.lines);
     int textWidth = 0;
     for (const std::wstring& line : state.lines) textWidth = std::max(textWidth, LineWidth(dc, line));
     // A glyph's ink can run a pixel or two past its advance (the last one's too).
@@ -196,10 +146,7 @@ void Arrange(HWND dialog, Dialog& state) {
     SetWindowTextW(label, shown.c_str());
     const int textHeight = int(state.lines.size()) * state.lineHeight;
 
-    const int margin = 2 * int(metrics.tmAveCharWidth);
-    int iconSize = 0;
-    if (state.kind == Kind::Failure) {
-        iconSize = MulDiv(32, int(dpi), USER_DEFAULT_SCREEN_DPI);
+    if (iconSize) {
         const auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_ERROR, IMAGE_ICON, iconSize, iconSize, LR_SHARED));
         const HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin, margin,
                                              iconSize, iconSize, dialog, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -184,7 +184,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::CreateControls() {
     const auto controls = form::Controls();
-    m_rightToLeft = form::Window().rightToLeftReading && ReadsRightToLeft();
+    m_rightToLeft = form::TextsReadRightToLeft(ReadsRightToLeft());
     m_controls.assign(controls.size(), nullptr);
     m_shown.assign(controls.size(), std::wstring());
     // Right-to-left reading mirrors no position; only the texts read and align from the right.

@@ -239,5 +239,73 @@ TEST(IsPrintable, AgreesWithWhatQtCountsAsPrintable) {
         EXPECT_FALSE(IsPrintable(unit)) << int(unit);
 }
 
+// The list's keys, as a native drop-down works them; the 14 rows are 0 to 13, a page is 7 rows.
+TEST(DiameterListKey, OpensStepsMovesAndClosesAsTheNativeDropDownDoes) {
+    struct Case {
+        const char* what;
+        Keystroke keystroke;
+        bool open;
+        int row;
+        ListKeyOutcome outcome;
+    };
+    const auto with = [](Key key, bool ctrl, bool alt, bool shift, bool meta) {
+        Keystroke keystroke{key};
+        keystroke.ctrl = ctrl;
+        keystroke.alt = alt;
+        keystroke.shift = shift;
+        keystroke.meta = meta;
+        return keystroke;
+    };
+    const Keystroke altDown = with(Key::Down, false, true, false, false);
+    const Keystroke altUp = with(Key::Up, false, true, false, false);
+    using A = ListAction;
+    for (const Case& c : {
+             // The closed box.
+             Case{"F4 opens", Pressed(Key::F4), false, 3, {A::Open}},
+             Case{"Alt+Down opens", altDown, false, 3, {A::Open}},
+             Case{"Alt+Up opens", altUp, false, -1, {A::Open}},
+             Case{"Ctrl+F4 is not the list's", Pressed(Key::F4, true), false, 3, {}},
+             Case{"Alt+Shift+Down is not the list's", with(Key::Down, false, true, true, false), false, 3, {}},
+             Case{"Down steps to the next row", Pressed(Key::Down), false, 3, {A::Step, 4}},
+             Case{"Down from none steps to the first", Pressed(Key::Down), false, -1, {A::Step, 0}},
+             Case{"Down on the last row stays", Pressed(Key::Down), false, 13, {A::Step, 13}},
+             Case{"Up steps to the row before", Pressed(Key::Up), false, 3, {A::Step, 2}},
+             Case{"Up from none steps to the first", Pressed(Key::Up), false, -1, {A::Step, 0}},
+             Case{"Up on the first row stays", Pressed(Key::Up), false, 0, {A::Step, 0}},
+             Case{"Shift+Down is not the list's", with(Key::Down, false, false, true, false), false, 3, {}},
+             Case{"Page Down in the closed box is the text's", Pressed(Key::PageDown), false, 3, {}},
+             Case{"Enter in the closed box is not the list's", Pressed(Key::Enter), false, 3, {}},
+             Case{"Escape in the closed box is not the list's", Pressed(Key::Escape), false, 3, {}},
+             Case{"typing in the closed box is the text's", Keystroke::Typed(u"2"), false, 3, {}},
+             // The open list.
+             Case{"F4 closes on the row shown", Pressed(Key::F4), true, 3, {A::CloseOnHighlight}},
+             Case{"Enter closes on the row shown", Pressed(Key::Enter), true, 3, {A::CloseOnHighlight}},
+             Case{"Alt+Up closes on the row shown", altUp, true, 3, {A::CloseOnHighlight}},
+             Case{"Alt+Down closes on the row shown", altDown, true, 3, {A::CloseOnHighlight}},
+             Case{"Escape closes", Pressed(Key::Escape), true, 3, {A::Close}},
+             Case{"Tab closes and moves on", Pressed(Key::Tab), true, 3, {A::CloseAndPass}},
+             Case{"Shift+Tab closes and moves on", with(Key::Tab, false, false, true, false), true, 3, {A::CloseAndPass}},
+             Case{"Down moves to the next row", Pressed(Key::Down), true, 3, {A::Move, 4}},
+             Case{"Down from none moves to the first", Pressed(Key::Down), true, -1, {A::Move, 0}},
+             Case{"Up moves to the row before", Pressed(Key::Up), true, 3, {A::Move, 2}},
+             Case{"Up from none moves to the first", Pressed(Key::Up), true, -1, {A::Move, 0}},
+             Case{"Page Down moves a page", Pressed(Key::PageDown), true, 3, {A::Move, 10}},
+             Case{"Page Down from none counts from the first row", Pressed(Key::PageDown), true, -1, {A::Move, 7}},
+             Case{"Page Down stops at the last row", Pressed(Key::PageDown), true, 10, {A::Move, 13}},
+             Case{"Page Up moves a page", Pressed(Key::PageUp), true, 10, {A::Move, 3}},
+             Case{"Page Up stops at the first row", Pressed(Key::PageUp), true, 3, {A::Move, 0}},
+             Case{"Home moves to the first row", Pressed(Key::Home), true, 7, {A::Move, 0}},
+             Case{"End moves to the last row", Pressed(Key::End), true, -1, {A::Move, 13}},
+             Case{"Meta+Down is the list's to ignore", with(Key::Down, false, false, false, true), true, 3, {A::ListTakes}},
+             Case{"Shift+End is the list's to ignore", with(Key::End, false, false, true, false), true, 3, {A::ListTakes}},
+             Case{"Ctrl+Enter is the list's to ignore", Pressed(Key::Enter, true), true, 3, {A::ListTakes}},
+             Case{"Ctrl+2 is the list's to ignore", Ctrl(u"2"), true, 3, {A::ListTakes}},
+             Case{"typing goes to the text", Keystroke::Typed(u"2"), true, 3, {}},
+             Case{"Backspace goes to the text", Pressed(Key::Backspace), true, 3, {}},
+             Case{"Ctrl+V goes to the text", Pressed(Key::Paste, true), true, 3, {}},
+         })
+        EXPECT_EQ(DiameterListKey(c.keystroke, c.open, c.row), c.outcome) << c.what;
+}
+
 }  // namespace
 }  // namespace form

@@ -45,12 +45,23 @@ async function axe(page, state, width) {
 // What a failure box for this box's text reads, as the scenario table words it.
 const notAnInteger = (text) => table.scenarios.find((s) => s.name === "letters").failures[0].replace("'abc'", `'${text}'`);
 
+const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+
 async function dialogs(page, width, height) {
+  const about = table.scenarios.find((s) => s.message);
   // About: a modal dialog that Escape closes, giving the focus back.
   await page.click("#Button2");
   let d = await dialogState(page);
   check(d.open && d.role === "dialog", `${width}: «О программе» opens a modal dialog`);
   await axe(page, "About", width);
+  // Its copy keys are the desktop's: Ctrl alone with C, not Insert, nor with Shift or Alt.
+  for (const keys of ["Control+Insert", "Control+Shift+KeyC", "Control+Alt+KeyC"]) {
+    await page.evaluate(() => navigator.clipboard.writeText("untouched"));
+    await page.keyboard.press(keys);
+    equal(await clipboard(page), "untouched", `${width}: ${keys} in «О программе» copies nothing`);
+  }
+  await page.keyboard.press("Control+c");
+  equal(await clipboard(page), about.copied, `${width}: Ctrl+C in «О программе» copies it`);
   await page.keyboard.press("Escape");
   check(!(await dialogState(page)).open, `${width}: Escape closes About`);
   equal(await page.evaluate(() => document.activeElement.id), "Button2", `${width}: the focus is back on the button`);
@@ -78,10 +89,15 @@ async function dialogs(page, width, height) {
   check(box[0] >= 0 && box[1] >= 0 && box[2] <= width && box[3] <= height, `${width}: the failure box fits the screen ${JSON.stringify(box)}`);
   await page.evaluate(() => navigator.clipboard.writeText(""));
   await page.keyboard.press("Control+c");
-  const copied = await page.evaluate(() => navigator.clipboard.readText());
-  const about = table.scenarios.find((s) => s.message);
+  const copied = await clipboard(page);
   equal(copied.length, about.copied.replace(about.message, text).length, `${width}: Ctrl+C copies the whole failure text`);
   check(copied === about.copied.replace(about.message, text), `${width}: the copy is the caption, the text and the button`);
+  // The failure box stands for the system's message box, which copies on Ctrl+Insert too.
+  await page.evaluate(() => navigator.clipboard.writeText("untouched"));
+  await page.keyboard.press("Control+Shift+KeyC");
+  equal(await clipboard(page), "untouched", `${width}: Ctrl+Shift+C in the failure box copies nothing`);
+  await page.keyboard.press("Control+Insert");
+  check(await clipboard(page) === about.copied.replace(about.message, text), `${width}: Ctrl+Insert copies the whole failure text`);
   await axe(page, "failure box", width);
   await page.keyboard.press("Enter");
   check(!(await dialogState(page)).open, `${width}: Enter closes the failure box`);

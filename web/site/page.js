@@ -8,11 +8,12 @@
   const form = () => byId("Form1");
   const canvas = document.createElement("canvas").getContext("2d");
   const encoder = new TextEncoder();
+  const dialogCanvas = document.createElement("canvas").getContext("2d");  // in the dialog's font
   let font = { family: "", pixels: 11, textHeight: 13 };
   let rows = [];
   const results = new Map();  // each result's whole text, which its label may show cut
-  let lines = [];          // the dialog's text broken into lines (wrapLines)
   let clipboardText = "";  // what copying in the open dialog puts on the clipboard
+  let copying = false;     // while the dialog copies itself
   let focusBeforeDialog = null;
   let pointerFocus = false;
 
@@ -161,8 +162,7 @@
           element = textField(name, text);
           element.addEventListener("pointerdown", () => { pointerFocus = true; });
           element.addEventListener("focus", () => {
-            // Entering by keyboard selects the whole text, so that typing replaces it.
-            if (!pointerFocus) element.select();
+            if (call("rc_focus_selects_all", pointerFocus ? 1 : 0)) element.select();
             pointerFocus = false;
           });
           element.addEventListener("click", () => call("rc_click", name));
@@ -199,7 +199,7 @@
       if (handCursor) outer.classList.add("hand");
       outer.style.zIndex = String(layer);
       place(outer, r);
-      if (readingRightToLeft() && (kind === "Label" || kind === "StaticText")) outer.dir = "rtl";
+      if (call("rc_right_to_left") && (kind === "Label" || kind === "StaticText")) outer.dir = "rtl";
       form().append(outer);
     },
 
@@ -291,64 +291,25 @@
       setTimeout(() => { region.textContent = text; }, 50);
     },
 
-    // The dialog's text broken into lines no wider than its room, at spaces where it can and
-    // anywhere in a word longer than a line. Widths add up character by character (measured once
-    // each), so that a megabyte is broken in one pass.
-    wrapLines(text) {
-      const dialog = byId("dialog");
-      const style = getComputedStyle(dialog.querySelector(".message"));
-      canvas.font = `${style.fontSize} ${style.fontFamily}`;
-      const room = RebarPage.dialogWidth();
-      const widths = new Map();
-      const width = (ch) => {
-        let w = widths.get(ch);
-        if (w === undefined) { w = canvas.measureText(ch).width; widths.set(ch, w); }
-        return w;
-      };
-      lines = [];
-      for (const paragraph of text.split(/\r\n|\n/)) {
-        const chars = [...paragraph];
-        let start = 0, used = 0, lastSpace = -1;
-        for (let i = 0; i < chars.length; ++i) {
-          const w = width(chars[i]);
-          if (used + w > room && i > start) {
-            const end = lastSpace > start ? lastSpace : i;
-            lines.push(chars.slice(start, end).join("").trimEnd());
-            start = lastSpace > start ? lastSpace + 1 : i;
-            used = 0;
-            for (let j = start; j <= i; ++j) used += width(chars[j]);
-            lastSpace = -1;
-            if (chars[i] === " ") lastSpace = i;
-            continue;
-          }
-          used += w;
-          if (chars[i] === " ") lastSpace = i;
-        }
-        lines.push(chars.slice(start).join("").trimEnd());
-      }
-      return lines.length;
-    },
-
-    // The dialog is at most half the screen wide and its text half the screen high, as on the
-    // desktop; a narrow screen gives it the screen's width less a margin.
-    dialogWidth() {
-      // What the dialog's margins, padding and icon leave of a narrow screen.
-      const narrow = Math.min(window.innerWidth - 100, 320);
-      return Math.max(Math.floor(window.innerWidth / 2), narrow);
-    },
-
-    dialogRoom() {
+    // What the dialog's text has of the screen: the window, the height of a line of the dialog's
+    // text, and what its margins, padding and icon take beside the text. Asked before its text is
+    // measured (dialogTextWidth), in the font it takes from here.
+    dialogScreen() {
       const style = getComputedStyle(byId("dialog").querySelector(".message"));
+      dialogCanvas.font = `${style.fontSize} ${style.fontFamily}`;
       const lineHeight = parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.25;
-      return Math.floor(window.innerHeight / 2 / lineHeight);
+      return { width: window.innerWidth, height: window.innerHeight, lineHeight, frame: 100 };
     },
 
-    showDialog(failure, title, head, tail, leftOut, button, clipboard) {
+    dialogTextWidth(text) {
+      return dialogCanvas.measureText(text).width;
+    },
+
+    showDialog(failure, title, text, button, clipboard) {
       const dialog = byId("dialog");
       if (dialog.open) dialog.close();
-      const shown = leftOut ? [...lines.slice(0, head), leftOut, ...lines.slice(lines.length - tail)] : lines;
       dialog.querySelector(".title").textContent = title;
-      dialog.querySelector(".message").textContent = shown.join("\n");
+      dialog.querySelector(".message").textContent = text;
       dialog.querySelector("button").textContent = button;
       dialog.classList.toggle("failure", failure);
       dialog.setAttribute("role", failure ? "alertdialog" : "dialog");
@@ -399,11 +360,22 @@
       if (focusBeforeDialog && focusBeforeDialog.isConnected) focusBeforeDialog.focus();
       focusBeforeDialog = null;
     });
-    // Copying in the dialog copies its whole text, with its caption and button, whatever is
-    // selected. Cancelling beforecopy lets the browser copy with nothing selected.
-    document.addEventListener("beforecopy", (e) => { if (dialog.open) e.preventDefault(); });
+    // The keys that copy the dialog, as the desktop's dialogs copy: its whole text, with its caption
+    // and button, whatever is selected. Any other copy is the browser's own. Cancelling beforecopy
+    // lets the browser copy with nothing selected.
+    dialog.addEventListener("keydown", (e) => {
+      if (!call("rc_dialog_key", dialog.classList.contains("failure") ? 1 : 0, e.key, e.code, +e.ctrlKey, +e.shiftKey, +e.altKey)) return;
+      e.preventDefault();
+      copying = true;
+      try {
+        document.execCommand("copy");
+      } finally {
+        copying = false;
+      }
+    });
+    document.addEventListener("beforecopy", (e) => { if (copying) e.preventDefault(); });
     document.addEventListener("copy", (e) => {
-      if (!dialog.open) return;
+      if (!copying) return;
       e.clipboardData.setData("text/plain", clipboardText);
       e.preventDefault();
     });

@@ -39,6 +39,15 @@ enum class Key {
     SelectAll,
     Tab,
     Escape,
+    // The keys that work the list.
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Enter,
+    F4,
 };
 
 struct Keystroke {
@@ -49,6 +58,7 @@ struct Keystroke {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    bool shift = false;
 
     // A character or an input method's committed text, typed without modifiers.
     static Keystroke Typed(std::u16string text) { return {Key::Other, std::move(text)}; }
@@ -113,6 +123,38 @@ PickOutcome DiameterListMove(std::span<const std::u16string> rows, const BoxStat
 // Backspace, Delete, Left, Right and the cut, paste, undo, redo and select-all commands) rather
 // than worked by the list (arrows, Page Up and Down, Home, End, Enter, Escape, Tab, F4).
 bool OpenListHandsKeyToText(const Keystroke& keystroke);
+
+// What a key does to the diameter box's list.
+enum class ListAction {
+    None,              // nothing: the key is the text's (and DiameterKey's)
+    Open,              // the closed list opens (DiameterOpen)
+    Step,              // the closed box picks `row` (DiameterPick), as the platform's drop-down does
+    Move,              // the open list moves to `row` and picks it at once (DiameterListMove)
+    CloseOnHighlight,  // the open list closes on the row it shows
+    Close,             // the open list closes and the row stays the one selected
+    CloseAndPass,      // the open list closes and the key goes on (Tab moves the focus)
+    ListTakes,         // the open list has the keyboard and does nothing with the key
+};
+
+struct ListKeyOutcome {
+    ListAction action = ListAction::None;
+    int row = -1;  // for Step and Move
+    friend bool operator==(const ListKeyOutcome&, const ListKeyOutcome&) = default;
+};
+
+// One key in the diameter box whose list is `open` and whose selected row is `row` (-1 for none).
+// A key is plain without Shift, Ctrl, Alt and Meta.
+// - Closed: plain F4, or Alt alone with Up or Down, opens the list; plain Down steps to the next
+//   row (the first from none) and plain Up to the one before (the first from none), never past
+//   either end; every other key is None.
+// - Open: plain F4, plain Enter and Alt alone with Up or Down close it on its row; plain Escape
+//   closes it; Tab with any modifiers closes it and goes on. Plain Up and Down move one row as in
+//   the closed box, Page Down and Page Up a page of kDiameterListRows less one (Page Down from
+//   none counts from the first row), Home to the first row and End to the last. Keys that
+//   OpenListHandsKeyToText hands to the text are None; the list takes every other key.
+// Where the platform's list moves itself (Qt), it may land elsewhere than `row` says; the kind of
+// move is the rule.
+ListKeyOutcome DiameterListKey(const Keystroke& keystroke, bool open, int row);
 
 // Opening the list may drop the text's selection (Qt does). When the first key handed to the text
 // arrives while the text is still the one the list opened on and nothing is selected, the

@@ -117,6 +117,10 @@ inline constexpr int kDiameterTextLimit = 1000;
 
 const WindowSettings& Window();
 
+// Whether the window's texts read right to left, given whether the system's locale reads so:
+// where it does and the window's rightToLeftReading allows it.
+bool TextsReadRightToLeft(bool localeReadsRightToLeft);
+
 // Every control in creation order, which is also the order painted controls are drawn in.
 std::span<const Control> Controls();
 
