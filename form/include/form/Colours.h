@@ -56,7 +56,6 @@ WindowColours ColoursFor(const SystemColours& system);
 struct ShapePaint {
     Rgb brush;
     Pen pen;
-    friend constexpr bool operator==(const ShapePaint&, const ShapePaint&) = default;
 };
 ShapePaint PaintOf(const Control& shape, const WindowColours& colours);
 
