@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "calc/failures.h"
+
 namespace form {
 
 namespace {
@@ -40,7 +42,12 @@ std::basic_string<Char> Framed(std::basic_string_view<Char> caption, std::basic_
 
 std::string WithFullStop(std::string_view message) { return FullStopAdded(message); }
 
-std::string FailureText(const std::exception& failure) { return WithFullStop(failure.what()); }
+std::string FailureText(const std::exception& failure) {
+    // The calculation's own failures quote the text it was given, which may hold a NUL that what()
+    // would end at.
+    if (const auto* own = dynamic_cast<const calc::Exception*>(&failure)) return WithFullStop(own->Message());
+    return WithFullStop(failure.what());
+}
 
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button) {
     return Framed(caption, text, button);

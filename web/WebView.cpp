@@ -25,8 +25,9 @@
 #include "form/Texts.h"
 #include "form/Window.h"
 
-// The script layer's side. Strings cross as UTF-8; a string coming back is malloc'd by the script
-// and freed by Take() below.
+// The script layer's side. Strings cross as UTF-8; a text that may hold what the user typed crosses
+// with its length, since it may hold a NUL; a string coming back is malloc'd by the script and freed
+// by Take() below.
 // clang-format off
 EM_JS(void, page_add_control, (const char* name, const char* kind, int left, int top, int width, int height,
                                const char* text, int tabOrder, int layer, const char* fill, const char* outline,
@@ -61,32 +62,34 @@ EM_JS(char*, page_text, (const char* control), {
     HEAPU8.set(bytes, p + 4);
     return p;
 });
-EM_JS(void, page_set_text, (const char* control, const char* text), {
-    RebarPage.setText(UTF8ToString(control), UTF8ToString(text));
+EM_JS(void, page_set_text, (const char* control, const char* text, int length), {
+    RebarPage.setText(UTF8ToString(control), RebarPage.utf8(text, length));
 });
 EM_JS(int, page_text_width, (const char* text), { return RebarPage.textWidth(UTF8ToString(text)); });
 EM_JS(int, page_right_to_left, (), { return RebarPage.rightToLeft() ? 1 : 0; });
 EM_JS(void, page_place_result, (const char* label, int left, int top, int width, int height, const char* shown), {
     RebarPage.placeResult(UTF8ToString(label), [left, top, width, height], UTF8ToString(shown));
 });
-EM_JS(void, page_announce, (const char* text), { RebarPage.announce(UTF8ToString(text)); });
+EM_JS(void, page_announce, (const char* text, int length), { RebarPage.announce(RebarPage.utf8(text, length)); });
 EM_JS(void, page_dialog_screen, (double* screen), {
     const s = RebarPage.dialogScreen();
     HEAPF64[(screen >> 3) + 0] = s.width; HEAPF64[(screen >> 3) + 1] = s.height;
     HEAPF64[(screen >> 3) + 2] = s.lineHeight; HEAPF64[(screen >> 3) + 3] = s.frame;
 });
-EM_JS(double, page_dialog_text_width, (const char* text), { return RebarPage.dialogTextWidth(UTF8ToString(text)); });
-EM_JS(void, page_show_dialog, (int failure, const char* title, const char* text, const char* button,
-                               const char* clipboard), {
-    RebarPage.showDialog(!!failure, UTF8ToString(title), UTF8ToString(text), UTF8ToString(button),
-                         UTF8ToString(clipboard));
+EM_JS(double, page_dialog_text_width, (const char* text, int length), {
+    return RebarPage.dialogTextWidth(RebarPage.utf8(text, length));
+});
+EM_JS(void, page_show_dialog, (int failure, const char* title, const char* text, int length, const char* button,
+                               const char* clipboard, int clipboardLength), {
+    RebarPage.showDialog(!!failure, UTF8ToString(title), RebarPage.utf8(text, length), UTF8ToString(button),
+                         RebarPage.utf8(clipboard, clipboardLength));
 });
 EM_JS(void, page_diameter_state, (int* state), {
     const s = RebarPage.diameterState();
     HEAP32[(state >> 2) + 0] = s.start; HEAP32[(state >> 2) + 1] = s.end; HEAP32[(state >> 2) + 2] = s.backward ? 1 : 0;
 });
-EM_JS(void, page_diameter_apply, (const char* text, int start, int end, int backward, int row), {
-    RebarPage.diameterApply(UTF8ToString(text), start, end, !!backward, row);
+EM_JS(void, page_diameter_apply, (const char* text, int length, int start, int end, int backward, int row), {
+    RebarPage.diameterApply(RebarPage.utf8(text, length), start, end, !!backward, row);
 });
 EM_JS(void, page_diameter_list, (int open, int row), { RebarPage.diameterList(!!open, row); });
 // clang-format on
@@ -123,7 +126,7 @@ public:
     std::string Text(std::string_view control) const override { return Take(page_text(Str(control).c_str())); }
 
     void SetText(std::string_view control, std::string_view text) override {
-        page_set_text(Str(control).c_str(), Str(text).c_str());
+        page_set_text(Str(control).c_str(), text.data(), int(text.size()));
     }
 
     int DiameterRow() const override { return m_row; }
@@ -132,7 +135,7 @@ public:
         page_place_result(Str(label).c_str(), box.left, box.top, box.width, box.height, Str(shown).c_str());
     }
 
-    void Announce(std::string_view text) override { page_announce(Str(text).c_str()); }
+    void Announce(std::string_view text) override { page_announce(text.data(), int(text.size())); }
 
     void ShowMessage(std::string_view text) override { ShowDialog(false, text); }
 
@@ -153,7 +156,8 @@ public:
         m_row = box.row;
         const form::Selection& s = box.selection;
         const bool backward = s.length > 0 && s.caret == s.start;
-        page_diameter_apply(form::ToUtf8(box.text).c_str(), s.start, s.start + s.length, backward ? 1 : 0, box.row);
+        const std::string text = form::ToUtf8(box.text);
+        page_diameter_apply(text.data(), int(text.size()), s.start, s.start + s.length, backward ? 1 : 0, box.row);
         if (m_open) page_diameter_list(1, m_row);
     }
 
@@ -273,12 +277,14 @@ private:
         page_dialog_screen(screen);
         const form::DialogRoom room = form::DialogTextRoom(int(screen[0]), int(screen[1]), screen[2], int(screen[3]));
         const form::DialogText fitted = form::FitDialogText(form::ToUtf16(text), room, [](std::u16string_view run) {
-            return page_dialog_text_width(form::ToUtf8(run).c_str());
+            const std::string utf8 = form::ToUtf8(run);
+            return page_dialog_text_width(utf8.data(), int(utf8.size()));
         });
         std::string shown;
         for (const std::u16string& line : fitted.lines) shown += (shown.empty() ? "" : "\n") + form::ToUtf8(line);
-        page_show_dialog(failure, Str(form::kTitle).c_str(), shown.c_str(), Str(form::kOk).c_str(),
-                         form::ClipboardText(form::kTitle, text, form::kOk).c_str());
+        const std::string clipboard = form::ClipboardText(form::kTitle, text, form::kOk);
+        page_show_dialog(failure, Str(form::kTitle).c_str(), shown.data(), int(shown.size()), Str(form::kOk).c_str(),
+                         clipboard.data(), int(clipboard.size()));
     }
 
     int m_textHeight = 13;

@@ -37,6 +37,10 @@ TEST(FailureText, AppendsAFullStopAfterACharacterBeyondIt) {
         EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
     }
     EXPECT_EQ(FailureText(calc::EZeroDivide()), "Floating point division by zero.");
+    // The text quoted whole, also past a NUL the user pasted.
+    using namespace std::string_literals;
+    EXPECT_EQ(FailureText(calc::EConvertError("'6000\0" "9' is not a valid integer value"s)),
+              "'6000\0" "9' is not a valid integer value."s);
     EXPECT_EQ(FailureText(calc::EInvalidOp()), "Invalid floating point operation.");
 }
 

@@ -68,6 +68,13 @@ std::vector<Scenario> Table() {
         {"letters", WorkedThen({{A::Enter, "Edit2", "abc"}, kPress}), kWorked, "0.888", {NotAnInteger("abc")}},
         {"a trailing space", WorkedThen({{A::Enter, "Edit2", "3000 "}, kPress}), kWorked, "0.888",
          {NotAnInteger("3000 ")}},
+        // Texts that look like numbers and are not: a digit with a combining mark, the minus sign
+        // of mathematics and a full-width digit.
+        {"a combining mark", WorkedThen({{A::Enter, "Edit1", "6\u0304000"}, kPress}), kWorked, "0.888",
+         {NotAnInteger("6\u0304000")}},
+        {"the Unicode minus and a full-width digit", WorkedThen({{A::Enter, "Edit3", "\u2212200"}, kPress,
+                                                                  {A::Enter, "Edit3", "\uFF1200"}, kPress}),
+         kWorked, "0.888", {NotAnInteger("\u2212200"), NotAnInteger("\uFF1200")}},
         {"a decimal fraction", WorkedThen({{A::Enter, "Edit3", "1.5"}, kPress}), kWorked, "0.888", {NotAnInteger("1.5")}},
         {"beyond the largest length", WorkedThen({{A::Enter, "Edit1", "2147483648"}, kPress}), kWorked, "0.888",
          {NotAnInteger("2147483648")}},

@@ -8,6 +8,7 @@
   const form = () => byId("Form1");
   const canvas = document.createElement("canvas").getContext("2d");
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
   const dialogCanvas = document.createElement("canvas").getContext("2d");  // in the dialog's font
   let font = { family: "", pixels: 11, textHeight: 13 };
   let rows = [];
@@ -282,6 +283,11 @@
       const whole = results.get(label);
       if (whole !== undefined && whole !== shown) element.setAttribute("aria-label", whole);
       else element.removeAttribute("aria-label");
+    },
+
+    // A text the module hands over with its length in bytes: it may hold a NUL.
+    utf8(pointer, length) {
+      return decoder.decode(Module.HEAPU8.subarray(pointer, pointer + length));
     },
 
     announce(text) {

@@ -20,7 +20,17 @@ std::unique_ptr<TForm1> ShownForm() {
 
 void ClickAndType(TEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        // A character no key of Qt's test keyboard carries comes as a keyboard layout or an input
+        // method sends it: a key event with its text and no key of its own.
+        if (character.size() == 1 && character.at(0).unicode() < 0x80)
+            QTest::keyClicks(edit, character);
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, Qt::NoModifier);
+    }
 }
 
 void EnterWorkedExample(TForm1& form) {

@@ -13,7 +13,8 @@ std::unique_ptr<TForm1> ShownForm();
 
 class TEdit;
 
-// Types into a text box as a user does: a click first, which empties the box.
+// Types into a text box as a user does: a click first, which empties the box; each character by its
+// key, or as a keyboard layout sends one that Qt's test keyboard lacks.
 void ClickAndType(TEdit* edit, const QString& text);
 
 // Types the worked example's lengths (6000, 3000 and 200) into the three boxes; the diameter is
