@@ -155,9 +155,25 @@ void Press(WORD key, std::initializer_list<WORD> held) {
     for (const WORD modifier : held) SendKey(modifier, true);
 }
 
+void TypeCharacter(wchar_t character) {
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wScan = character;
+        key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 void Type(std::wstring_view text) {
     for (const wchar_t c : text) {
         const SHORT scan = VkKeyScanW(c);
+        // A character no key of the layout carries comes as an input method gives it.
+        if (scan == -1) {
+            TypeCharacter(c);
+            continue;
+        }
         const bool shift = (scan >> 8) & 1;
         if (shift)
             Press(WORD(scan & 0xFF), {VK_SHIFT});

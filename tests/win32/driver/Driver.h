@@ -52,7 +52,12 @@ void MouseButton(DWORD flags);
 // Moves the pointer to `screen` as a hand moves the mouse.
 void MoveTo(POINT screen);
 
-// Digits and Latin letters by their keys, as a keyboard types them.
+// A character typed as an input method gives it, whatever the keyboard layout (a surrogate is typed
+// as one half).
+void TypeCharacter(wchar_t character);
+
+// Digits and Latin letters by their keys, as a keyboard types them; any other character as an input
+// method gives it.
 void Type(std::wstring_view text);
 
 void Click(HWND window);

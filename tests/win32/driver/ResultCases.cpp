@@ -38,19 +38,6 @@ void RightClick(HWND result) {
     MouseButton(MOUSEEVENTF_RIGHTUP);
 }
 
-// A character typed as an input method gives it, whatever the keyboard layout: here a menu item's
-// underlined letter.
-void TypeCharacter(wchar_t character) {
-    INPUT keys[2]{};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wScan = character;
-        key.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
-
 // Chooses «Копировать» in the result's context menu by its underlined letter: the menu item that is
 // not so labelled is not chosen. (Wine draws the program's own popup menus black, so the menu is
 // read by what it does, not by its picture.)
