@@ -28,9 +28,9 @@
 
 namespace {
 
-// The designed face, or the stand-in form chooses (measured at 11 pixels on Debian 12 with Qt 6.4,
-// DejaVu Sans Condensed keeps the designed geometry unscaled); on a machine with neither, the
-// density rule adapts the layout to whatever font Qt picks.
+// The designed face, or the stand-in form chooses (measured at the designed pixel size on Debian 12
+// with Qt 6.4, form::kStandInFont keeps the designed geometry unscaled); on a machine with neither,
+// the density rule adapts the layout to whatever font Qt picks.
 QString WindowFontFamily() {
     std::vector<std::string> installed;
     for (const QString& family : QFontDatabase::families()) installed.push_back(family.toStdString());

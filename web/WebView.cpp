@@ -329,6 +329,9 @@ EMSCRIPTEN_KEEPALIVE void rc_set_separator(const char* regional) {
     calc::SetDecimalSeparator(form::DecimalSeparatorFrom(form::ToUtf16(regional)));
 }
 
+// The window's font size, at which the page loads its font before the window is built.
+EMSCRIPTEN_KEEPALIVE int rc_font_pixels() { return form::Window().font.pixels; }
+
 EMSCRIPTEN_KEEPALIVE void rc_start() {
     Guarded([] {
         g_view = std::make_unique<WebView>();

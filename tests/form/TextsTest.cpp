@@ -42,8 +42,8 @@ TEST(FailureText, AppendsAFullStopAfterACharacterBeyondIt) {
 
 TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
     const std::string divider(27, '-');
-    EXPECT_EQ(ClipboardText(kTitle, kAboutText, kOk),
-              divider + "\r\nРасчет арматуры\r\n" + divider +
+    EXPECT_EQ(ClipboardText("Заголовок", kAboutText, "OK"),
+              divider + "\r\nЗаголовок\r\n" + divider +
                   "\r\nПрограмма для рассчета веса арматуры.\r\nАвтор программы Тулмарен.\r\n" + divider +
                   "\r\nOK   \r\n" + divider + "\r\n");
 }

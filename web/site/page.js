@@ -7,7 +7,7 @@
   const byId = (id) => document.getElementById(id);
   const form = () => byId("Form1");
   const canvas = document.createElement("canvas").getContext("2d");
-  let font = { family: "", pixels: 11, textHeight: 13 };
+  let font = null;  // the window's family and pixel size, given by setFont before anything is measured
   const boxes = new Map();  // every control's box in the window's pixels, as the view last placed it
   let rows = [];
   const results = new Map();  // each result's whole text, which its label may show cut
@@ -130,7 +130,7 @@
     },
 
     setFont(family, pixels, textHeight, width, height) {
-      font = { family, pixels, textHeight };
+      font = { family, pixels };
       const window = form();
       window.style.setProperty("--window-font", fontCss(family, pixels));
       window.style.setProperty("--text-height", `${textHeight}px`);
@@ -411,9 +411,10 @@
 
   window.Module = {
     onRuntimeInitialized() {
-      // The window is measured in its font, so the font must be there first.
-      const family = getComputedStyle(document.documentElement).getPropertyValue("--web-font").trim() || "DejaVu Sans Condensed";
-      document.fonts.load(`11px "${family}"`).catch(() => {}).finally(start);
+      // The window is measured in its font, so the font must be there first: the one the page
+      // ships (page.css), at the window's size.
+      const family = getComputedStyle(document.documentElement).getPropertyValue("--web-font").trim();
+      document.fonts.load(`${call("rc_font_pixels")}px "${family}"`).catch(() => {}).finally(start);
     },
   };
 

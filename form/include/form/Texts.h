@@ -9,15 +9,13 @@
 // front ends convert at their boundary (Qt from UTF-8, Win32 to UTF-16).
 namespace form {
 
-// The application title: the main window's caption and the caption of every failure box and
-// message dialog.
-inline constexpr std::string_view kTitle = "Расчет арматуры";
+// kTitle, kOk and kStandInFont, which files outside C++ carry too: each is a line of Texts.inc.
+#define FORM_TEXT(name, text) inline constexpr std::string_view name = text;
+#include "form/Texts.inc"
+#undef FORM_TEXT
 
 // What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
 inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
-
-// The one button of the message dialog and of the failure box, in English on every locale.
-inline constexpr std::string_view kOk = "OK";
 
 // What the three boxes and the diameter box show until the user replaces it.
 inline constexpr std::string_view kBarLengthPlaceholder = "Длина арм.";
