@@ -1,5 +1,5 @@
 // The window in a web page: form::View mapped onto the page's elements, which the script layer
-// (page/page.js, the object `RebarPage`) creates and reads at this view's request. Every rule (the
+// (site/page.js, the object `RebarPage`) creates and reads at this view's request. Every rule (the
 // layout, the texts, completion, result fitting, what a screen reader is told) is form's; this file
 // only carries values across and turns the page's events into the presenter's handlers.
 #include <emscripten/emscripten.h>
