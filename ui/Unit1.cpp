@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,6 +42,11 @@ QString WindowFontFamily() {
         return QFontMetrics(font).height();
     });
     return chosen.empty() ? QFont().family() : FormText(chosen);
+}
+
+// Qt's own default of 32767 characters is a limit too; the largest it takes stands for none.
+int MaxLength(const form::Control& control) {
+    return form::TextLimit(control).value_or(std::numeric_limits<int>::max());
 }
 
 QRect ToQRect(const form::Rect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
@@ -134,6 +140,7 @@ void TForm1::make(const form::Control& control) {
     case form::ControlKind::Edit: {
         auto* edit = new TEdit(this);
         edit->setGeometry(inputBox);
+        edit->setMaxLength(MaxLength(control));
         edit->setText(text);
         made = edit;
         break;
@@ -150,7 +157,7 @@ void TForm1::make(const form::Control& control) {
         auto* comboBox = new TComboBox(this);
         comboBox->setGeometry(inputBox);
         comboBox->setMaxVisibleItems(form::kDiameterListRows);
-        comboBox->lineEdit()->setMaxLength(form::kDiameterTextLimit);
+        comboBox->lineEdit()->setMaxLength(MaxLength(control));
         for (std::string_view row : form::DiameterRows()) comboBox->addItem(FormText(row));
         comboBox->setCurrentIndex(-1);
         comboBox->setEditText(text);

@@ -224,6 +224,21 @@ TEST(Results, SlotNIsShownInLabelN) {
         }
 }
 
+// A text box keeps whatever it is given, whole; only the diameter box stops, at a limit that still
+// takes every row and its own placeholder.
+TEST(TextLimit, IsNoneForATextBoxAndTheDiameterBoxsOwnForIt) {
+    for (const Control& control : Controls()) {
+        if (control.kind == ControlKind::ComboBox) {
+            EXPECT_EQ(TextLimit(control), kDiameterTextLimit) << control.name;
+        } else {
+            EXPECT_EQ(TextLimit(control), std::nullopt) << control.name;
+        }
+    }
+    std::vector<std::string_view> held(DiameterRows().begin(), DiameterRows().end());
+    held.push_back(Named(kDiameterBoxName).text);
+    for (std::string_view text : held) EXPECT_LE(ToUtf16(text).size(), std::size_t(kDiameterTextLimit)) << text;
+}
+
 // The order every view reads the window in: a reader names a box after the caption just before it,
 // and hears a value between what it is and its unit.
 TEST(ReadingOrder, HoldsEveryControlOnceWithEachBoxBetweenItsCaptions) {
