@@ -64,16 +64,19 @@ find_program(MAKENSIS makensis REQUIRED)
 set(windows_zip ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-windows-x64.zip)
 set(windows_setup ${CMAKE_BINARY_DIR}/rebarcalc-${PROJECT_VERSION}-setup.exe)
 configure_file(LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt COPYONLY)
+# The installer names the program by form's title (cmake/FormTexts.cmake).
+set(installer_script ${CMAKE_BINARY_DIR}/installer.nsi)
+configure_file(cmake/windows/installer.nsi.in ${installer_script} @ONLY)
 # Both carry the source's time (cmake/Reproducible.cmake), so a new commit makes them again.
 add_custom_command(OUTPUT ${windows_zip} ${windows_setup}
                    COMMAND ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh ${REBARCALC_SOURCE_DATE_EPOCH}
                            $<TARGET_FILE:rebarcalc> ${CMAKE_BINARY_DIR}/LICENSE.txt ${ZIP} ${windows_zip}
-                           ${MAKENSIS} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_VERSION}
+                           ${MAKENSIS} ${installer_script} ${PROJECT_VERSION}
                            ${windows_setup} ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                    DEPENDS rebarcalc ${CMAKE_BINARY_DIR}/LICENSE.txt ${REBARCALC_SOURCE_DATE_FILE}
                            ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
                            ${PROJECT_SOURCE_DIR}/cmake/windows/make-downloads.sh
-                           ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+                           ${installer_script}
                    COMMENT "Portable zip and installer")
 add_custom_target(windows_downloads ALL DEPENDS ${windows_zip} ${windows_setup})
 
@@ -85,12 +88,12 @@ add_test(NAME windows.zip
          COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_zip.sh ${windows_zip} $<TARGET_FILE:rebarcalc>)
 add_wine_test(NAME windows.install
               COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/check_install.sh ${windows_setup} $<TARGET_FILE:rebarcalc>
-                      ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico
+                      ${CMAKE_BINARY_DIR}/win32/rebarcalc.ico "${form_kTitle}"
               TIMEOUT 600)
 # The program's version information, as Explorer shows it, in Russian.
 add_test(NAME windows.version_info
          COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/win32/pe_resources.py version
-                 $<TARGET_FILE:rebarcalc> 0419 "Расчет арматуры")
+                 $<TARGET_FILE:rebarcalc> 0419 "${form_kTitle}")
 
 # The window driven from outside under Wine: keys, clicks and every control read back.
 add_subdirectory(tests/win32)

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "form/Texts.h"
+
 namespace form {
 
 int ScaledFontPixels(double dpi) {
@@ -65,11 +67,12 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The stand-ins for the designed font where it is not installed, best first. Measured at the
 // designed 11 pixels (height and advance of "0"; the designed face gives 13 x 6):
-//   DejaVu Sans Condensed 13 x 6 with Qt 6.4 on Debian 12 and under Wine 8 alike, so the layout
-//   stays as drawn and the captions fit their boxes ("Длина арматуры" 86 to 88 of 90 pixels);
+//   kStandInFont (DejaVu Sans Condensed) 13 x 6 with Qt 6.4 on Debian 12 and under Wine 8 alike, so
+//   the layout stays as drawn and the captions fit their boxes ("Длина арматуры" 86 to 88 of 90
+//   pixels);
 //   Liberation Sans 12 x 6, close, and what Wine itself draws for the designed name.
 std::span<const std::string_view> FontStandIns() {
-    static constexpr std::array<std::string_view, 2> kStandIns{"DejaVu Sans Condensed", "Liberation Sans"};
+    static constexpr std::array<std::string_view, 2> kStandIns{kStandInFont, "Liberation Sans"};
     return kStandIns;
 }
 

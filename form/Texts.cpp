@@ -56,6 +56,13 @@ std::u16string ClipboardText(std::u16string_view caption, std::u16string_view te
     return Framed(caption, text, button);
 }
 
+TextSpan CopiedByMenu(std::size_t selectionStart, std::size_t selectionEnd, std::size_t length) {
+    const std::size_t start = std::min({selectionStart, selectionEnd, length});
+    const std::size_t end = std::min(std::max(selectionStart, selectionEnd), length);
+    if (start == end) return {0, length};
+    return {start, end};
+}
+
 ShownLines LinesShown(std::size_t lines, int room) {
     const std::size_t fitting = std::size_t(std::max(3, room));
     if (lines <= fitting) return {lines, 0, false};

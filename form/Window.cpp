@@ -183,6 +183,11 @@ bool LiesAbove(const Control& upper, const Control& lower) {
     return &upper > &lower;
 }
 
+std::optional<int> TextLimit(const Control& control) {
+    if (control.kind == ControlKind::ComboBox) return kDiameterTextLimit;
+    return std::nullopt;
+}
+
 std::string_view ResultLabelName(int slot) {
     if (slot < 1 || slot > kResultSlots) throw std::out_of_range("result slot out of range");
     return kResultLabels[std::size_t(slot - 1)];

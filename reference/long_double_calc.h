@@ -265,12 +265,14 @@ struct RebarSize {
     double massPerMetre;
 };
 
-// Written out again rather than borrowed from calc, so that a wrong entry there shows up here.
-inline constexpr std::array<RebarSize, 14> kRebarMassTable = {{
+// Written out again rather than borrowed from calc, so that a wrong entry there shows up here; its
+// size is counted from its rows, and a row missing from either table stops the build.
+inline constexpr auto kRebarMassTable = std::to_array<RebarSize>({
     {"6", 0.222},  {"8", 0.395},  {"10", 0.617}, {"12", 0.888}, {"14", 1.208},
     {"16", 1.578}, {"18", 1.998}, {"20", 2.466}, {"22", 2.984}, {"25", 3.853},
     {"28", 4.834}, {"32", 6.313}, {"36", 7.99},  {"40", 9.865},
-}};
+});
+static_assert(kRebarMassTable.size() == calc::RebarMassTable.size(), "the oracle's table and calc's differ in rows");
 
 // The calculation state, step for step: every field is written as soon as its step is done and
 // every intermediate goes through a double where the field is stored.

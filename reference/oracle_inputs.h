@@ -249,7 +249,8 @@ public:
 
     // A diameter row: mostly in the table, sometimes just outside it or anywhere.
     std::int32_t Row() {
-        const std::int32_t rows[] = {-1, m_values.Between(0, 13), m_values.Between(0, 13), 14, INT32_MIN,
+        const auto size = static_cast<std::int32_t>(kRebarMassTable.size());
+        const std::int32_t rows[] = {-1, m_values.Between(0, size - 1), m_values.Between(0, size - 1), size, INT32_MIN,
                                      static_cast<std::int32_t>(m_values.Bits())};
         return rows[m_values.Between(0, 5)];
     }

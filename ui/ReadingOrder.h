@@ -11,8 +11,8 @@ inline Qt::Alignment ReadingOrderStart(Qt::LayoutDirection direction) {
     return direction == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
 }
 
-// What every text box shares, the diameter box's edit line included: it keeps whatever is typed or
-// pasted, whole, and its text starts where the reading order starts.
+// What every text box shares, the diameter box's edit line included: its text starts where the
+// reading order starts. How much text each takes is form's (form::TextLimit), set by the window.
 void ApplyBoxSettings(QLineEdit& edit);
 
 // Aligns the edit's text to the start of its reading order; call again when its direction changes.

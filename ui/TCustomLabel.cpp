@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QPaintEvent>
 
+#include "FormText.h"
 #include "Guard.h"
 #include "ReadingOrder.h"
+#include "form/Texts.h"
 
 TCustomLabel::TCustomLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -68,13 +70,17 @@ bool TCustomLabel::event(QEvent* event) {
 
 void TCustomLabel::ShowCopyMenu(const QPoint& where) {
     // Qt 6.4's label ignores the menu request here (seen on X11: no menu opens, the request goes
-    // on to the window), so the label offers its own. Without a selection, «Копировать» copies the
-    // whole result: a right click is the quickest way to take one.
+    // on to the window), so the label offers its own. text() is the whole result, however cut it is
+    // painted.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Копировать"), this, Guarded([this] {
-        QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+    menu->addAction(FormText(form::kCopy), this, Guarded([this] {
+        const QString whole = text();
+        const std::size_t start = hasSelectedText() ? std::size_t(selectionStart()) : 0;
+        const form::TextSpan copied =
+            form::CopiedByMenu(start, start + std::size_t(selectedText().size()), std::size_t(whole.size()));
+        QGuiApplication::clipboard()->setText(whole.mid(qsizetype(copied.start), qsizetype(copied.end - copied.start)));
     }));
-    menu->addAction(QStringLiteral("Выделить всё"), this, Guarded([this] { setSelection(0, int(text().size())); }));
+    menu->addAction(FormText(form::kSelectAll), this, Guarded([this] { setSelection(0, int(text().size())); }));
     menu->popup(where);
 }

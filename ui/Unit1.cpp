@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,9 +32,9 @@
 
 namespace {
 
-// The designed face, or the stand-in form chooses (measured at 11 pixels on Debian 12 with Qt 6.4,
-// DejaVu Sans Condensed keeps the designed geometry unscaled); on a machine with neither, the
-// density rule adapts the layout to whatever font Qt picks.
+// The designed face, or the stand-in form chooses (measured at the designed pixel size on Debian 12
+// with Qt 6.4, form::kStandInFont keeps the designed geometry unscaled); on a machine with neither,
+// the density rule adapts the layout to whatever font Qt picks.
 QString WindowFontFamily() {
     std::vector<std::string> installed;
     for (const QString& family : QFontDatabase::families()) installed.push_back(family.toStdString());
@@ -44,6 +45,11 @@ QString WindowFontFamily() {
         return QFontMetrics(font).height();
     });
     return chosen.empty() ? QFont().family() : FormText(chosen);
+}
+
+// Qt's own default of 32767 characters is a limit too; the largest it takes stands for none.
+int MaxLength(const form::Control& control) {
+    return form::TextLimit(control).value_or(std::numeric_limits<int>::max());
 }
 
 QRect ToQRect(const form::Rect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
@@ -126,6 +132,7 @@ void TForm1::make(const form::Control& control) {
     }
     case form::ControlKind::Edit: {
         auto* edit = new TEdit(this);
+        edit->setMaxLength(MaxLength(control));
         edit->setText(text);
         made = edit;
         break;
@@ -140,7 +147,7 @@ void TForm1::make(const form::Control& control) {
     case form::ControlKind::ComboBox: {
         auto* comboBox = new TComboBox(this);
         comboBox->setMaxVisibleItems(form::kDiameterListRows);
-        comboBox->lineEdit()->setMaxLength(form::kDiameterTextLimit);
+        comboBox->lineEdit()->setMaxLength(MaxLength(control));
         for (std::string_view row : form::DiameterRows()) comboBox->addItem(FormText(row));
         comboBox->setCurrentIndex(-1);
         comboBox->setEditText(text);

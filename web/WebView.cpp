@@ -1,5 +1,5 @@
 // The window in a web page: form::View mapped onto the page's elements, which the script layer
-// (page/page.js, the object `RebarPage`) creates and reads at this view's request. Every rule (the
+// (site/page.js, the object `RebarPage`) creates and reads at this view's request. Every rule (the
 // layout, the texts, completion, result fitting, what a screen reader is told) is form's; this file
 // only carries values across and turns the page's events into the presenter's handlers.
 #include <emscripten/emscripten.h>
@@ -343,6 +343,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void rc_set_separator(const char* regional) {
     calc::SetDecimalSeparator(form::DecimalSeparatorFrom(form::ToUtf16(regional)));
 }
+
+// The window's font size, at which the page loads its font before the window is built.
+EMSCRIPTEN_KEEPALIVE int rc_font_pixels() { return form::Window().font.pixels; }
 
 EMSCRIPTEN_KEEPALIVE void rc_start() {
     Guarded([] {

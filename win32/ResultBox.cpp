@@ -4,6 +4,8 @@
 #include <windowsx.h>
 
 #include "Application.h"
+#include "WideText.h"
+#include "form/Texts.h"
 
 namespace ResultBox {
 
@@ -11,19 +13,17 @@ namespace {
 
 enum Command : UINT { kCopy = 1, kSelectAll };
 
-// With nothing selected, «Копировать» copies the whole result: a right click is the quickest way
-// to take one.
+// The control's text is the whole result, however cut it is painted. The control copies only its
+// selection, so what form's rule takes is selected for the copy and the user's selection put back.
 void Copy(HWND result) {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(result, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (start != end) {
-        SendMessageW(result, WM_COPY, 0, 0);
-        return;
-    }
-    SendMessageW(result, EM_SETSEL, 0, -1);
+    const form::TextSpan copied = form::CopiedByMenu(start, end, std::size_t(GetWindowTextLengthW(result)));
+    const bool reselect = copied.start != start || copied.end != end;
+    if (reselect) SendMessageW(result, EM_SETSEL, copied.start, copied.end);
     SendMessageW(result, WM_COPY, 0, 0);
-    SendMessageW(result, EM_SETSEL, start, end);
+    if (reselect) SendMessageW(result, EM_SETSEL, start, end);
 }
 
 // The control's own menu offers what a read-only text cannot do (cut, paste, delete, undo), in the
@@ -35,8 +35,9 @@ void ShowMenu(HWND result, LPARAM where) {
         ClientToScreen(result, &at);
     }
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kCopy, L"&Копировать\tCtrl+C");
-    AppendMenuW(menu, MF_STRING, kSelectAll, L"&Выделить всё");
+    // Each chosen by its first letter, as a Windows menu's items are; Ctrl+C is the control's own.
+    AppendMenuW(menu, MF_STRING, kCopy, (L"&" + Widen(form::kCopy) + L"\tCtrl+C").c_str());
+    AppendMenuW(menu, MF_STRING, kSelectAll, (L"&" + Widen(form::kSelectAll)).c_str());
     const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
                                             result, nullptr));
     DestroyMenu(menu);

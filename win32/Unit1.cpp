@@ -242,17 +242,16 @@ void TForm1::CreateControls() {
         if (control.name == "Button1") Button1 = child;
         if (control.name == "Button2") Button2 = child;
         if (control.name == form::kDiameterBoxName) ComboBox1 = child;
+        // The edit control's own default of 30000 characters is a limit too; zero is the largest
+        // either control takes, and stands for none.
+        const WPARAM limit = WPARAM(form::TextLimit(control).value_or(0));
+        if (control.kind == form::ControlKind::Edit) SendMessageW(child, EM_SETLIMITTEXT, limit, 0);
+        if (control.kind == form::ControlKind::ComboBox) SendMessageW(child, CB_LIMITTEXT, limit, 0);
     }
 
-    for (const HWND edit : {Edit1, Edit2, Edit3}) {
-        // The default limit of 30000 characters would cut a long paste silently, and the failure box
-        // would then quote a text the user never typed. Zero is the largest limit.
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-        SetWindowSubclass(edit, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    }
+    for (const HWND edit : {Edit1, Edit2, Edit3}) SetWindowSubclass(edit, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
     for (const std::string_view row : form::DiameterRows())
         SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
-    SendMessageW(ComboBox1, CB_LIMITTEXT, WPARAM(form::kDiameterTextLimit), 0);
     SendMessageW(ComboBox1, CB_SETMINVISIBLE, WPARAM(form::kDiameterListRows), 0);
     m_diameters.Attach(ComboBox1, [this] { m_presenter.ComboBox1Change(); });
     m_diameters.SetText(Widen(form::FindControl(form::kDiameterBoxName)->text));

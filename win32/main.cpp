@@ -10,7 +10,7 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Held until the process ends, by the system: the installer and the uninstaller look for it and
     // will not replace or remove the program while any copy of it runs, in any user's session
-    // (cmake/windows/installer.nsi names it too). Starting without it only loses that protection.
+    // (cmake/windows/installer.nsi.in names it too). Starting without it only loses that protection.
     CreateMutexW(nullptr, FALSE, L"Global\\rebarcalc.running");
     Application::ReadDecimalSeparator();
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};

@@ -26,7 +26,7 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 APP_NAME = "rebarcalc"
-WINDOW_TITLE = "Расчет арматуры"
+WINDOW_TITLE = os.environ["WINDOW_TITLE"]  # the program's title, form's kTitle
 APP_TIMEOUT = 20.0
 EVENT_TIMEOUT = 5.0
 

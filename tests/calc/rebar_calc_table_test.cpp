@@ -108,10 +108,13 @@ TEST_F(RebarCalcTest, StoresEveryFieldOfTheWorkedExample) {
 
 TEST_F(RebarCalcTest, SelectDiameterKeepsTheMassForRowsOutsideTheTable) {
     calc::TRebarCalc state;
+    const auto rows = static_cast<std::int32_t>(calc::RebarMassTable.size());
     EXPECT_EQ(state.SelectDiameter(-1), "0");
     EXPECT_EQ(state.SelectDiameter(3), "0.888");
-    EXPECT_EQ(state.SelectDiameter(13), "9.865");
-    for (int row : {-1, 14, -2147483647 - 1, 2147483647}) EXPECT_EQ(state.SelectDiameter(row), "9.865") << row;
+    // The last row is a row like any other; the one after it, the first outside.
+    const std::string last = state.SelectDiameter(rows - 1);
+    EXPECT_EQ(state.MassPerMetre(), calc::RebarMassTable.back().massPerMetre);
+    for (int row : {-1, rows, -2147483647 - 1, 2147483647}) EXPECT_EQ(state.SelectDiameter(row), last) << row;
     EXPECT_EQ(state.SelectDiameter(0), "0.222");
 }
 

@@ -127,6 +127,9 @@ std::string Length(Draw& draw) {
     }
 }
 
+// The rows of the diameter table, each of which a pick reaches, and the rows just outside it.
+constexpr auto kRows = static_cast<std::int32_t>(calc::RebarMassTable.size());
+
 void Calculations(Draw& draw) {
     // The worked example and the tables' cases, under every row and none.
     static const char* const kCases[][3] = {
@@ -138,7 +141,7 @@ void Calculations(Draw& draw) {
         {"6000", "", "200"},     {"6000", "3000", "2e2"},
     };
     for (const auto& c : kCases) {
-        for (std::int32_t row = -1; row < 14; ++row) {
+        for (std::int32_t row = -1; row < kRows; ++row) {
             calc::TRebarCalc state;
             if (row >= 0) Select(state, row);
             Calculate(state, c[0], c[1], c[2]);
@@ -147,7 +150,7 @@ void Calculations(Draw& draw) {
     // Long runs on one state, as a user works: a pick now and then, then a calculation.
     calc::TRebarCalc state;
     for (int i = 0; i < 3000; ++i) {
-        if (draw.Below(4) == 0) Select(state, static_cast<std::int32_t>(draw.Below(18)) - 2);
+        if (draw.Below(4) == 0) Select(state, static_cast<std::int32_t>(draw.Below(kRows + 4)) - 2);
         const std::string bar = Length(draw), masonry = Length(draw), spacing = Length(draw);
         Calculate(state, bar, masonry, spacing);
     }
@@ -155,9 +158,9 @@ void Calculations(Draw& draw) {
 
 void Selections() {
     calc::TRebarCalc state;
-    for (const std::int32_t row : {-2147483647 - 1, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                   2147483647, 5})
-        Select(state, row);
+    for (const std::int32_t row : {-2147483647 - 1, -2, -1}) Select(state, row);
+    for (std::int32_t row = 0; row < kRows + 2; ++row) Select(state, row);
+    for (const std::int32_t row : {2147483647, 5}) Select(state, row);
 }
 
 void Format(const char* what, const Extended& value) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Keystroke::Typed(u"2"), Caret(kPlaceholder, 0, -1), false, false},
         KeyCase{"a letter matches no diameter", Caret(u"", 0, -1), Keystroke::Typed(u"x"), Caret(u"", 0, -1), false,
                 false},
-        KeyCase{"5 over the selected tail of 40 finds no row", Box(u"40", {1, 1, 2}, 13), Keystroke::Typed(u"5"),
+        KeyCase{"7 over the selected tail of 40 finds no row", Box(u"40", {1, 1, 2}, 13), Keystroke::Typed(u"7"),
                 Box(u"40", {1, 1, 2}, 13), false, false},
         KeyCase{"AltGr (Ctrl and Alt) types", Caret(u"", 0, -1), AltGr(u"2"), Box(u"20", {1, 1, 2}, 7), true, true},
         KeyCase{"Ctrl with a digit is a command", Caret(u"", 0, -1), Ctrl(u"2"), Caret(u"", 0, -1), false, false},

@@ -46,10 +46,33 @@ TEST(FailureText, AppendsAFullStopAfterACharacterBeyondIt) {
 
 TEST(ClipboardText, FramesCaptionTextAndButtonWithDividerLines) {
     const std::string divider(27, '-');
-    EXPECT_EQ(ClipboardText(kTitle, kAboutText, kOk),
-              divider + "\r\nРасчет арматуры\r\n" + divider +
+    EXPECT_EQ(ClipboardText("Заголовок", kAboutText, "OK"),
+              divider + "\r\nЗаголовок\r\n" + divider +
                   "\r\nПрограмма для рассчета веса арматуры.\r\nАвтор программы Тулмарен.\r\n" + divider +
                   "\r\nOK   \r\n" + divider + "\r\n");
+}
+
+// «Копировать» on a result takes what is selected, or else all of the result: a result the window
+// shows cut with "…" is still copied whole, as its whole text is what the view hands in.
+TEST(CopiedByMenu, TakesTheSelectionElseTheWholeText) {
+    struct Case {
+        std::size_t selectionStart;
+        std::size_t selectionEnd;
+        std::size_t length;
+        TextSpan copied;
+    };
+    for (const Case& c : {
+             Case{2, 5, 9, {2, 5}},
+             Case{5, 2, 9, {2, 5}},  // selected backwards
+             Case{0, 9, 9, {0, 9}},
+             Case{4, 4, 9, {0, 9}},  // nothing selected, the caret anywhere
+             Case{0, 0, 9, {0, 9}},
+             Case{9, 9, 9, {0, 9}},
+             Case{7, 12, 9, {7, 9}},  // a selection reaching past the text keeps to it
+             Case{0, 0, 0, {0, 0}},
+         })
+        EXPECT_EQ(CopiedByMenu(c.selectionStart, c.selectionEnd, c.length), c.copied)
+            << c.selectionStart << ".." << c.selectionEnd << " of " << c.length;
 }
 
 // A text too long for the screen keeps both ends: the first lines, the mark, the last lines.

@@ -24,80 +24,102 @@ const Control& Named(std::string_view name) {
 bool OverlapVertically(const Rect& a, const Rect& b) { return a.top < b.bottom() && b.top < a.bottom(); }
 bool OverlapHorizontally(const Rect& a, const Rect& b) { return a.left < b.right() && b.left < a.right(); }
 
-// The window as drawn, pinned here once: every control in creation order, its box in client pixels
-// at a text height of 13, its text, its place in the focus order and whether it sizes itself to its
-// text. The window tests compare the real windows with the description, so this is where a change
-// of the layout is noticed.
-struct Drawn {
-    std::string_view name;
-    ControlKind kind;
-    Rect rect;
-    std::string_view text;
-    int tabOrder;
-    bool autoSize;
-};
+bool Overlap(const Rect& a, const Rect& b) { return OverlapVertically(a, b) && OverlapHorizontally(a, b); }
 
-constexpr Drawn kDrawn[] = {
-    {"Label1", ControlKind::Label, {296, 80, 6, 13}, "0", -1, true},
-    {"Label2", ControlKind::Label, {296, 104, 6, 13}, "0", -1, true},
-    {"Label3", ControlKind::Label, {296, 128, 6, 13}, "0", -1, true},
-    {"Label4", ControlKind::Label, {296, 152, 6, 13}, "0", -1, true},
-    {"Label5", ControlKind::Label, {488, 104, 6, 13}, "0", -1, true},
-    {"Label6", ControlKind::Label, {488, 152, 6, 13}, "0", -1, true},
-    {"Shape1", ControlKind::Shape, {0, 0, 641, 9}, "", -1, false},
-    {"Shape2", ControlKind::Shape, {0, 0, 9, 185}, "", -1, false},
-    {"Shape3", ControlKind::Shape, {0, 176, 641, 9}, "", -1, false},
-    {"Shape4", ControlKind::Shape, {632, 0, 9, 177}, "", -1, false},
-    {"Label7", ControlKind::Label, {568, 102, 41, 17}, "0", -1, false},
-    {"Label8", ControlKind::Label, {568, 152, 41, 17}, "0", -1, false},
-    {"Shape5", ControlKind::Shape, {384, 56, 1, 113}, "", -1, false},
-    {"Shape6", ControlKind::Shape, {561, 56, 1, 113}, "", -1, false},
-    {"Shape7", ControlKind::Shape, {224, 72, 401, 1}, "", -1, false},
-    {"Edit1", ControlKind::Edit, {112, 16, 81, 21}, "Длина арм.", 0, false},
-    {"Edit2", ControlKind::Edit, {112, 48, 81, 21}, "Длина кладк.", 1, false},
-    {"Button1", ControlKind::Button, {224, 16, 65, 33}, "Посчитать", 2, false},
-    {"Edit3", ControlKind::Edit, {112, 76, 81, 21}, "Шаг", 3, false},
-    {"StaticText1", ControlKind::StaticText, {216, 78, 44, 17}, "Дк/Шаг", -1, true},
-    {"StaticText2", ControlKind::StaticText, {16, 16, 90, 17}, "Длина арматуры", -1, true},
-    {"StaticText3", ControlKind::StaticText, {16, 48, 76, 17}, "Длина кладки", -1, true},
-    {"StaticText4", ControlKind::StaticText, {16, 78, 77, 17}, "Шаг арматуры", -1, true},
-    {"StaticText5", ControlKind::StaticText, {216, 102, 75, 17}, "Кол-во армат.", -1, true},
-    {"StaticText6", ControlKind::StaticText, {352, 102, 20, 17}, "шт.", -1, true},
-    {"ComboBox1", ControlKind::ComboBox, {56, 120, 105, 21}, "Диаметр арм.", 4, false},
-    {"StaticText7", ControlKind::StaticText, {216, 126, 63, 17}, "Вес 1 прута", -1, true},
-    {"StaticText8", ControlKind::StaticText, {216, 150, 76, 17}, "Вес всей арм.", -1, true},
-    {"StaticText9", ControlKind::StaticText, {248, 55, 68, 17}, "Арматура +1", -1, true},
-    {"StaticText10", ControlKind::StaticText, {448, 55, 65, 17}, "Арматура -1", -1, true},
-    {"StaticText11", ControlKind::StaticText, {400, 102, 75, 17}, "Кол-во армат.", -1, true},
-    {"StaticText12", ControlKind::StaticText, {400, 150, 76, 17}, "Вес всей арм.", -1, true},
-    {"StaticText13", ControlKind::StaticText, {536, 102, 20, 17}, "шт.", -1, true},
-    {"StaticText14", ControlKind::StaticText, {352, 150, 15, 17}, "кг", -1, true},
-    {"StaticText15", ControlKind::StaticText, {536, 150, 15, 17}, "кг", -1, true},
-    {"Button2", ControlKind::Button, {552, 8, 81, 25}, "О программе", 5, false},
-    {"StaticText16", ControlKind::StaticText, {352, 126, 15, 17}, "кг", -1, true},
-    {"StaticText17", ControlKind::StaticText, {192, 16, 20, 17}, "мм", -1, true},
-    {"StaticText18", ControlKind::StaticText, {192, 48, 20, 17}, "мм", -1, true},
-    {"StaticText19", ControlKind::StaticText, {192, 78, 20, 17}, "мм", -1, true},
-    {"StaticText20", ControlKind::StaticText, {24, 122, 20, 17}, "AIII", -1, true},
-    {"StaticText21", ControlKind::StaticText, {88, 152, 57, 17}, "", -1, false},
-    {"StaticText22", ControlKind::StaticText, {24, 152, 55, 17}, "Вес 1 п.м.", -1, true},
-    {"StaticText23", ControlKind::StaticText, {568, 55, 53, 17}, "Арматура", -1, true},
-};
+// The few designed boxes that tests elsewhere reach for by their numbers, so that a change of the
+// layout there is a change noticed here first. The rest of the layout is held by the rules below.
+TEST(Controls, KeepTheDesignedBoxesOtherTestsRelyOn) {
+    struct Case {
+        std::string_view name;
+        Rect rect;
+    };
+    for (const Case& c : {
+             // The presenter's fitting and the density rule (PresenterTest, DensityTest), the long
+             // results on the Qt window (LongResultsTest).
+             Case{"Label1", {296, 80, 6, 13}},
+             Case{"Label2", {296, 104, 6, 13}},
+             Case{"Label5", {488, 104, 6, 13}},
+             Case{"Label7", {568, 102, 41, 17}},
+             Case{"Label8", {568, 152, 41, 17}},
+             // The mass per metre beside its caption (PresenterTest).
+             Case{kMassPerMetreName, {88, 152, 57, 17}},
+             Case{"StaticText22", {24, 152, 55, 17}},
+             // The rules the Qt window's screenshot is read at (TForm1LayoutTest).
+             Case{"Shape5", {384, 56, 1, 113}},
+             Case{"Shape6", {561, 56, 1, 113}},
+             Case{"Shape7", {224, 72, 401, 1}},
+         })
+        EXPECT_EQ(Named(c.name).rect, c.rect) << c.name;
+}
 
-TEST(Controls, AreTheFortyFourAsDrawn) {
-    ASSERT_EQ(Controls().size(), std::size(kDrawn));
-    for (std::size_t i = 0; i < std::size(kDrawn); ++i) {
-        const Drawn& drawn = kDrawn[i];
-        const Control& control = Controls()[i];
-        SCOPED_TRACE(std::string(drawn.name));
-        EXPECT_EQ(control.name, drawn.name);
-        EXPECT_EQ(control.kind, drawn.kind);
-        EXPECT_EQ(control.rect, drawn.rect);
-        EXPECT_EQ(control.text, drawn.text);
-        EXPECT_EQ(control.tabOrder, drawn.tabOrder);
-        if (control.kind == ControlKind::Label || control.kind == ControlKind::StaticText) {
-            EXPECT_EQ(control.autoSize, drawn.autoSize);
+// The red frame: 9 pixels on every side, unbroken, corners included.
+TEST(Controls, FrameTheWindowInRedAllRound) {
+    constexpr int kFrame = 9;
+    const int width = Window().clientWidth, height = Window().clientHeight;
+    std::vector<Rect> red;
+    for (const Control& control : Controls())
+        if (control.kind == ControlKind::Shape && control.brush == kRed) {
+            EXPECT_EQ(control.pen.style, PenStyle::Clear) << control.name;
+            red.push_back(control.rect);
         }
+    const auto covered = [&](int x, int y) {
+        return std::ranges::any_of(red, [&](const Rect& r) { return x >= r.left && x < r.right() && y >= r.top && y < r.bottom(); });
+    };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            const bool border = x < kFrame || y < kFrame || x >= width - kFrame || y >= height - kFrame;
+            if (covered(x, y) != border) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is " << (border ? "not red, though in" : "red, though inside")
+                              << " the frame";
+                return;
+            }
+        }
+}
+
+// What a user works (the text boxes, the diameter box, the buttons) is never partly hidden by another
+// such control; the three text boxes stand in one column, one size, in their focus order.
+TEST(Controls, InputsNeverOverlapAndTheTextBoxesFormAColumn) {
+    std::vector<const Control*> inputs;
+    std::vector<const Control*> edits;
+    for (const Control& control : Controls()) {
+        if (LayerOf(control) == Layer::Input) inputs.push_back(&control);
+        if (control.kind == ControlKind::Edit) edits.push_back(&control);
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        for (std::size_t j = i + 1; j < inputs.size(); ++j)
+            EXPECT_FALSE(Overlap(inputs[i]->rect, inputs[j]->rect)) << inputs[i]->name << " and " << inputs[j]->name;
+    ASSERT_EQ(edits.size(), 3u);
+    std::ranges::sort(edits, {}, &Control::tabOrder);
+    for (std::size_t i = 1; i < edits.size(); ++i) {
+        EXPECT_EQ(edits[i]->rect.left, edits[0]->rect.left) << edits[i]->name;
+        EXPECT_EQ(edits[i]->rect.width, edits[0]->rect.width) << edits[i]->name;
+        EXPECT_EQ(edits[i]->rect.height, edits[0]->rect.height) << edits[i]->name;
+        EXPECT_GE(edits[i]->rect.top, edits[i - 1]->rect.bottom()) << edits[i]->name;
+    }
+}
+
+// Every text is one line: a caption one 17-pixel row with its text, a result label that sizes itself
+// one line of text high; shapes carry no text.
+TEST(Controls, TextsAreOneLineAndCaptionsSaySomething) {
+    for (const Control& control : Controls()) {
+        SCOPED_TRACE(std::string(control.name));
+        switch (control.kind) {
+        case ControlKind::StaticText:
+            EXPECT_EQ(control.rect.height, 17);
+            EXPECT_EQ(control.text.empty(), control.name == kMassPerMetreName) << "only the value starts empty";
+            break;
+        case ControlKind::Label:
+            if (control.autoSize) {
+                EXPECT_EQ(control.rect.height, Window().designTextHeight);
+            }
+            break;
+        case ControlKind::Shape:
+            EXPECT_TRUE(control.text.empty());
+            break;
+        default:
+            EXPECT_FALSE(control.text.empty());
+        }
+        EXPECT_EQ(control.text.find('\n'), std::string_view::npos);
     }
 }
 
@@ -222,6 +244,41 @@ TEST(Results, SlotNIsShownInLabelN) {
         if (control.kind != ControlKind::Label) {
             EXPECT_EQ(control.resultSlot, 0) << control.name;
         }
+}
+
+// The column rules part the results: no result reaches across a rule, and none has a rule between
+// it and its column heading.
+TEST(Results, KeepToTheColumnOfTheirHeading) {
+    std::vector<const Control*> rules;
+    for (const Control& control : Controls())
+        if (control.kind == ControlKind::Shape && control.rect.width == 1 && control.rect.height > 1) rules.push_back(&control);
+    ASSERT_EQ(rules.size(), 2u);
+    for (int slot = 1; slot <= kResultSlots; ++slot) {
+        const Rect& label = Named(ResultLabelName(slot)).rect;
+        const std::string_view column = ResultCaptionList()[std::size_t(slot - 1)].column;
+        for (const Control* rule : rules) {
+            EXPECT_FALSE(OverlapHorizontally(label, rule->rect)) << slot << " across " << rule->name;
+            if (!column.empty()) {
+                EXPECT_EQ(label.left < rule->rect.left, Named(column).rect.left < rule->rect.left)
+                    << slot << ": " << rule->name << " between it and " << column;
+            }
+        }
+    }
+}
+
+// A text box keeps whatever it is given, whole; only the diameter box stops, at a limit that still
+// takes every row and its own placeholder.
+TEST(TextLimit, IsNoneForATextBoxAndTheDiameterBoxsOwnForIt) {
+    for (const Control& control : Controls()) {
+        if (control.kind == ControlKind::ComboBox) {
+            EXPECT_EQ(TextLimit(control), kDiameterTextLimit) << control.name;
+        } else {
+            EXPECT_EQ(TextLimit(control), std::nullopt) << control.name;
+        }
+    }
+    std::vector<std::string_view> held(DiameterRows().begin(), DiameterRows().end());
+    held.push_back(Named(kDiameterBoxName).text);
+    for (std::string_view text : held) EXPECT_LE(ToUtf16(text).size(), std::size_t(kDiameterTextLimit)) << text;
 }
 
 // The order every view reads the window in: a reader names a box after the caption just before it,

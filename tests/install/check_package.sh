@@ -3,12 +3,13 @@
 # Debian and a desktop would: the files it holds, its control fields, the desktop entry, the icons
 # and the software centre's metadata, each also through the ecosystem's own validator, and lintian.
 #
-#   check_package.sh CPACK BUILD_DIR VERSION
+#   check_package.sh CPACK BUILD_DIR VERSION TITLE      (TITLE: the program's, form's kTitle)
 set -euo pipefail
 
 cpack=$1
 build=$2
 version=$3
+title=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -87,7 +88,7 @@ entry=$root/usr/share/applications/$id.desktop
 if [[ -f $entry ]]; then
   value() { sed -n "s/^$1=//p" "$entry"; }
   check "desktop-file-validate accepts the entry" 'desktop-file-validate "$entry"'
-  check "the entry's name is the program's title" '[[ $(value Name) == "Расчет арматуры" ]]'
+  check "the entry's name is the program's title" '[[ $(value Name) == "$title" ]]'
   check "the entry starts the installed program" '[[ $(value Exec) == rebarcalc && -x $root/usr/bin/$(value Exec) ]]'
   check "the entry is an application in the calculator category" \
     '[[ $(value Type) == Application && $(value Categories) == *Calculator* ]]'
@@ -117,6 +118,7 @@ print(root.findtext("id"))
 print(root.findtext("launchable[@type='desktop-id']"))
 print(root.find("releases/release").get("version"))
 print(";".join(c.text for c in root.findall("categories/category")) + ";")
+print(root.findtext("name[@{http://www.w3.org/XML/1998/namespace}lang='ru']"))
 PY
 )
   mapfile -t meta <<<"$summary"
@@ -125,6 +127,7 @@ PY
     '[[ -f $root/usr/share/applications/${meta[1]} ]]'
   check "the newest release in the metadata is this version (${meta[2]})" '[[ ${meta[2]} == "$version" ]]'
   check "the metadata's categories are the entry's (${meta[3]})" '[[ ${meta[3]} == "$(value Categories)" ]]'
+  check "the metadata's Russian name is the program's title (${meta[4]})" '[[ ${meta[4]} == "$title" ]]'
 fi
 
 # --- Debian documentation ----------------------------------------------------------------------

@@ -10,9 +10,10 @@
 #include "form/Window.h"
 
 // What a user does with the window and what the window must then show, written once as data and
-// run against every window: a fake one in GoogleTest, the Qt window through Qt Test, and the Windows
-// window under Wine through its driver. Each runner starts a fresh window for every scenario and
-// turns the steps into its own input: real key presses and mouse clicks where it can.
+// run against every window: a fake one in GoogleTest, the Qt window through Qt Test, the Windows
+// window under Wine through its driver, and the page in Chromium (tests/web/scenarios.mjs, from the
+// table dump_scenarios prints). Each runner starts a fresh window for every scenario and turns the
+// steps into its own input: real key presses and mouse clicks where it can.
 namespace scenarios {
 
 enum class Action {

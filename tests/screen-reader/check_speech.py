@@ -36,7 +36,7 @@ def main():
     lines = said(out)
 
     window = [l for l in lines if "dialog" in l]
-    check(window[:1] == ["Расчет арматуры dialog."], "the window is announced by its title alone",
+    check(window[:1] == [os.environ["WINDOW_TITLE"] + " dialog."], "the window is announced by its title alone",
           "%r" % window[:1])
     check("Длина арм. selected." in lines, "Edit1 is read with its whole text on focus")
     check(not any(l.startswith("Длина арм selected") or l.startswith("Длина арм.") and l != "Длина арм. selected."

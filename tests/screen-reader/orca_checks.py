@@ -20,7 +20,7 @@ def run_orca(program, steps, until, timeout, **env):
     The run has a session of its own, so that one that outlives its time is ended whole, X server and all."""
     run = subprocess.Popen([os.path.join(HERE, "run_orca.sh"), program, os.path.join(HERE, steps), until],
                            stdout=subprocess.PIPE, text=True, start_new_session=True,
-                           env=dict(os.environ, WINDOW_TITLE="Расчет арматуры", **env))
+                           env=dict(os.environ, **env))
     try:
         out, _ = run.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:

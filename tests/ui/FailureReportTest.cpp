@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         const SeenModal& box = watcher.seen[0];
         QCOMPARE(box.className, QStringLiteral("QMessageBox"));
-        QCOMPARE(box.title, QStringLiteral("Расчет арматуры"));
+        QCOMPARE(box.title, FormText(form::kTitle));
         QCOMPARE(box.text, FormText(form::FailureText(calc::EZeroDivide())));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);

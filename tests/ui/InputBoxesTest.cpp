@@ -17,6 +17,8 @@
 #include "TEdit.h"
 #include "WindowTestMain.h"
 #include "form/Window.h"
+#include "FormText.h"
+#include "form/Texts.h"
 
 // What the text boxes offer every user: Qt's own texts in Russian, whatever the system's language
 // (CTest runs this under C.UTF-8), and input kept whole however long it is.
@@ -130,8 +132,8 @@ private slots:
         QCOMPARE(button, QStringLiteral("OK"));
         const QString divider(27, u'-');
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 divider + "\r\nРасчет арматуры\r\n" + divider + "\r\n" + message + "\r\n" + divider + "\r\nOK   \r\n" +
-                     divider + "\r\n");
+                 divider + "\r\n" + FormText(form::kTitle) + "\r\n" + divider + "\r\n" + message + "\r\n" + divider +
+                     "\r\nOK   \r\n" + divider + "\r\n");
     }
 
     // The diameter box takes a paste up to its limit, as on Windows, where its edit line is the

@@ -14,6 +14,8 @@
 #include "Unit1.h"
 #include "ShownForm.h"
 #include "WindowTestMain.h"
+#include "FormText.h"
+#include "form/Texts.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ private:
         });
         QTest::mouseClick(m_form->Button2, Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        QCOMPARE(watcher.seen[0].title, QStringLiteral("Расчет арматуры"));
+        QCOMPARE(watcher.seen[0].title, FormText(form::kTitle));
         QVERIFY(!opened);  // destroyed when it closed
     }
 
@@ -68,7 +70,7 @@ private slots:
             QVERIFY(buttons[0]->isDefault());
             QVERIFY(qAbs(buttons[0]->geometry().center().x() - dialog->rect().center().x()) <= 1);
             QVERIFY(dialog->isModal());
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Расчет арматуры"));
+            QCOMPARE(dialog->windowTitle(), FormText(form::kTitle));
             QCOMPARE(dialog->font(), QApplication::font("QMessageBox"));
             const QPoint offCentre =
                 dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
@@ -95,7 +97,7 @@ private slots:
         });
         const QString eol = QStringLiteral("\r\n");
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 kDivider + eol + QStringLiteral("Расчет арматуры") + eol + kDivider + eol +
+                 kDivider + eol + FormText(form::kTitle) + eol + kDivider + eol +
                      QStringLiteral("Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.") + eol +
                      kDivider + eol + QStringLiteral("OK   ") + eol + kDivider + eol);
     }

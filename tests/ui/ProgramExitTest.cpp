@@ -8,6 +8,8 @@
 
 #include "WindowTestMain.h"
 #include "x11_windows.h"
+#include "FormText.h"
+#include "form/Texts.h"
 
 // The program that ships, started as a user starts it and closed the way a window manager
 // closes a window.
@@ -79,7 +81,7 @@ private slots:
         }
         QVERIFY2(window, "the program's window never appeared");
         // Every caption is exactly the title: Qt adds nothing to it in the real program either.
-        QCOMPARE(QString::fromStdString(x11::WindowName(display.get(), window)), QStringLiteral("Расчет арматуры"));
+        QCOMPARE(QString::fromStdString(x11::WindowName(display.get(), window)), FormText(form::kTitle));
 
         QVERIFY(x11::RequestClose(display.get(), window));
         QVERIFY2(program.waitForFinished(10000), "the program did not end after its window was closed");

@@ -22,6 +22,10 @@ const QStringList kDiameters = [] {
     for (std::string_view row : form::DiameterRows()) rows << QString::fromUtf8(row.data(), qsizetype(row.size()));
     return rows;
 }();
+// The list's last row, where Down and End stop.
+const int kLastRow = int(kDiameters.size()) - 1;
+const QString kLast = kDiameters.back();
+const int kLastEnd = int(kLast.size());
 
 // A shown, active window holding one diameter box with the focus, as the user meets it.
 struct Fixture {
@@ -150,7 +154,7 @@ void TComboBoxTest::keySequences_data() {
         if (toLineEdit == Route::OpenList) continue;
         row("Down picks the first row")               << toLineEdit << P << n << 0 << -1 << keys(Qt::Key_Down)     << "6" << "" << 1 << 0 << 1;
         row("Up picks the row above")                 << toLineEdit << "12" << 2 << 0 << 3 << keys(Qt::Key_Up)     << "10" << "" << 2 << 2 << 1;
-        row("Down on the last row changes nothing")   << toLineEdit << "40" << 2 << 0 << 13 << keys(Qt::Key_Down)  << "40" << "" << 2 << 13 << 0;
+        row("Down on the last row changes nothing")   << toLineEdit << kLast << kLastEnd << 0 << kLastRow << keys(Qt::Key_Down) << kLast << "" << kLastEnd << kLastRow << 0;
         row("Return does not look the text up")       << toLineEdit << "12" << 2 << 0 << -1 << keys(Qt::Key_Return) << "12" << "" << 2 << -1 << 0;
         row("Escape does nothing")                    << toLineEdit << "12" << 2 << 0 << 3 << keys(Qt::Key_Escape) << "12" << "" << 2 << 3 << 0;
     }
@@ -221,11 +225,11 @@ void TComboBoxTest::openListArrowsPickAtOnce_data() {
     // name                                    start text, row         arrows      closing                                   text, row, changes
     QTest::newRow("Down Down picks 14, 16")        << "12" << 3        << downTwice << keys(Qt::Key_Return)                << "16" << 5 << 2;
     QTest::newRow("Up picks 10, Enter")            << "12" << 3        << up        << keys(Qt::Key_Enter)                 << "10" << 2 << 1;
-    QTest::newRow("End picks 40, F4")              << "12" << 3        << end       << keys(Qt::Key_F4)                    << "40" << 13 << 1;
+    QTest::newRow("End picks the last row, F4")    << "12" << 3        << end       << keys(Qt::Key_F4)                    << kLast << kLastRow << 1;
     QTest::newRow("Down Down, Alt+Up")             << "12" << 3        << downTwice << keys(Qt::Key_Up, Qt::AltModifier)   << "16" << 5 << 2;
     QTest::newRow("Down Down, Alt+Down")           << "12" << 3        << downTwice << keys(Qt::Key_Down, Qt::AltModifier) << "16" << 5 << 2;
     QTest::newRow("Down Down, Escape")             << "12" << 3        << downTwice << keys(Qt::Key_Escape)                << "16" << 5 << 2;
-    QTest::newRow("End on the last row: no change") << "40" << 13      << end       << keys(Qt::Key_Return)                << "40" << 13 << 0;
+    QTest::newRow("End on the last row: no change") << kLast << kLastRow << end     << keys(Qt::Key_Return)                << kLast << kLastRow << 0;
     QTest::newRow("no row yet, Down Down picks 8") << kPlaceholder << -1 << downTwice << keys(Qt::Key_Return)              << "8" << 1 << 2;
 }
 

@@ -11,18 +11,11 @@
 #include "TLabel.h"
 #include "TStaticText.h"
 #include "Unit1.h"
-#include "calc/number_text.h"
+#include "calc/rebar_calc.h"
+#include "FormText.h"
+#include "form/Window.h"
 #include "ShownForm.h"
 #include "WindowTestMain.h"
-
-namespace {
-
-// A number as the window shows it: written with "." here, shown with the locale's separator.
-QString Shown(const char* number) {
-    return QString::fromUtf8(number).replace(u'.', QString::fromUcs4(std::u32string(1, calc::DecimalSeparator()).data(), 1));
-}
-
-}  // namespace
 
 // The window's handlers driven as a user drives them, where the keyboard and the mouse do more than
 // the shared scenarios (ScenarioTest) show: what a click is, Enter on the buttons, the list worked
@@ -103,9 +96,10 @@ private slots:
         QTest::keyClick(view, Qt::Key_End);
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(m_form->ComboBox1->currentIndex(), 13);
-        QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("40"));
-        QCOMPARE(m_form->StaticText21->text(), Shown("9.865"));
+        const int last = int(form::DiameterRows().size()) - 1;
+        QCOMPARE(m_form->ComboBox1->currentIndex(), last);
+        QCOMPARE(m_form->ComboBox1->currentText(), FormText(form::DiameterRows().back()));
+        QCOMPARE(m_form->StaticText21->text(), FormText(calc::TRebarCalc().SelectDiameter(last)));
     }
 };
 

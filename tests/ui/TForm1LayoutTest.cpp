@@ -20,6 +20,7 @@
 #include "FormText.h"
 #include "ShownForm.h"
 #include "WindowTestMain.h"
+#include "form/Texts.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ private slots:
 
     void windowSettings() {
         QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Расчет арматуры"));
-        QCOMPARE(m_form->windowHandle()->title(), QStringLiteral("Расчет арматуры"));
+        QCOMPARE(m_form->windowTitle(), FormText(form::kTitle));
+        QCOMPARE(m_form->windowHandle()->title(), FormText(form::kTitle));
         QCOMPARE(m_form->size(), QSize(641, 185));
         QCOMPARE(m_form->minimumSize(), QSize(641, 185));
         QCOMPARE(m_form->maximumSize(), QSize(641, 185));
@@ -147,7 +148,7 @@ private slots:
                                                QStringLiteral("_NET_WM_NAME")});
         QVERIFY(xprop.waitForFinished(10000));
         QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Расчет арматуры\""));
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"") + FormText(form::kTitle) + u'"');
     }
 
     // What the window manager is told to draw and offer: a close box, and neither minimise nor

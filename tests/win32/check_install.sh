@@ -6,18 +6,18 @@
 # installed copy, uninstalls silently, and checks that nothing the installer made is left in the
 # prefix. Runs inside wine-session.sh.
 #
-#   check_install.sh SETUP.exe PROGRAM.exe ICON.ico
+#   check_install.sh SETUP.exe PROGRAM.exe ICON.ico TITLE      (TITLE: the program's, form's kTitle)
 set -euo pipefail
 
 setup=$1
 program=$2
 icon=$3
+title=$4
 resources=$(dirname "$0")/pe_resources.py
 drive_c=$WINEPREFIX/drive_c
 install_dir="$drive_c/Program Files/rebarcalc"
-shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Расчет арматуры.lnk"
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$title.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\rebarcalc'
-title='Расчет арматуры'
 
 failures=0
 fail() {

@@ -10,7 +10,7 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   const dialogCanvas = document.createElement("canvas").getContext("2d");  // in the dialog's font
-  let font = { family: "", pixels: 11, textHeight: 13 };
+  let font = null;  // the window's family and pixel size, given by setFont before anything is measured
   let rows = [];
   const results = new Map();  // each result's whole text, which its label may show cut
   let clipboardText = "";  // what copying in the open dialog puts on the clipboard
@@ -147,7 +147,7 @@
     },
 
     setFont(family, pixels, textHeight, width, height) {
-      font = { family, pixels, textHeight };
+      font = { family, pixels };
       const window = form();
       window.style.setProperty("--window-font", fontCss(family, pixels));
       window.style.setProperty("--text-height", `${textHeight}px`);
@@ -442,9 +442,10 @@
 
   window.Module = {
     onRuntimeInitialized() {
-      // The window is measured in its font, so the font must be there first.
-      const family = getComputedStyle(document.documentElement).getPropertyValue("--web-font").trim() || "DejaVu Sans Condensed";
-      document.fonts.load(`11px "${family}"`).catch(() => {}).finally(start);
+      // The window is measured in its font, so the font must be there first: the one the page
+      // ships (page.css), at the window's size.
+      const family = getComputedStyle(document.documentElement).getPropertyValue("--web-font").trim();
+      document.fonts.load(`${call("rc_font_pixels")}px "${family}"`).catch(() => {}).finally(start);
     },
   };
 

@@ -29,8 +29,8 @@ using DisplaySink = std::function<void(int slot, const std::string& text)>;
 // field by field, as each step completes, so a failure leaves the earlier steps' values in place.
 class TRebarCalc {
 public:
-    // Rows 0 to 13 pick a diameter; any other row keeps the current one. Returns the mass per metre
-    // as text.
+    // A row of RebarMassTable picks its diameter; any other row keeps the current one. Returns the
+    // mass per metre as text.
     std::string SelectDiameter(std::int32_t row);
 
     // Bar length, masonry length and spacing in millimetres; delivers slots 1 to 8 in order.

@@ -9,15 +9,13 @@
 // front ends convert at their boundary (Qt from UTF-8, Win32 to UTF-16).
 namespace form {
 
-// The application title: the main window's caption and the caption of every failure box and
-// message dialog.
-inline constexpr std::string_view kTitle = "Расчет арматуры";
+// kTitle, kOk and kStandInFont, which files outside C++ carry too: each is a line of Texts.inc.
+#define FORM_TEXT(name, text) inline constexpr std::string_view name = text;
+#include "form/Texts.inc"
+#undef FORM_TEXT
 
 // What "О программе" shows; the lines are joined by "\r\n", as the dialog's clipboard copy keeps them.
 inline constexpr std::string_view kAboutText = "Программа для рассчета веса арматуры.\r\nАвтор программы Тулмарен.";
-
-// The one button of the message dialog and of the failure box, in English on every locale.
-inline constexpr std::string_view kOk = "OK";
 
 // What the three boxes and the diameter box show until the user replaces it.
 inline constexpr std::string_view kBarLengthPlaceholder = "Длина арм.";
@@ -37,6 +35,22 @@ std::string FailureText(const std::exception& failure);
 // "-", every line ended by "\r\n", the button caption followed by three spaces.
 std::string ClipboardText(std::string_view caption, std::string_view text, std::string_view button);
 std::u16string ClipboardText(std::u16string_view caption, std::u16string_view text, std::u16string_view button);
+
+// A result's context menu, in the program's language whatever the system's (the toolkits' own menu
+// would offer cutting, pasting and undoing, which a result cannot do, in the system's language).
+inline constexpr std::string_view kCopy = "Копировать";
+inline constexpr std::string_view kSelectAll = "Выделить всё";
+
+// What «Копировать» takes of a result whose whole text is `length` characters long, given the
+// selection [selectionStart, selectionEnd) in it: the selection where there is one, else the whole
+// text, even where the window shows the result cut: a right click is the quickest way to take a
+// result. Ctrl+C is the toolkit's own and copies the selection alone.
+struct TextSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+TextSpan CopiedByMenu(std::size_t selectionStart, std::size_t selectionEnd, std::size_t length);
 
 // The line a dialog shows in place of the lines it leaves out of a text too long for the screen.
 inline constexpr std::string_view kLeftOutLines = "…";

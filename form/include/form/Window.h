@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,6 +115,12 @@ inline constexpr int kDiameterListRows = 8;
 // lays out its whole text on every change, under Wine in time growing with the square of a run of
 // digits, so a megabyte pasted there would stall the window for half an hour.
 inline constexpr int kDiameterTextLimit = 1000;
+
+// The most characters `control` takes from typing or a paste, the rest of a longer paste left out:
+// kDiameterTextLimit for the diameter box; none (nullopt) for a text box, which keeps whatever it is
+// given, whole, as a box that cut a long paste silently would have the failure box quote a text the
+// user never typed; none for a control that takes no text.
+std::optional<int> TextLimit(const Control& control);
 
 const WindowSettings& Window();
 
