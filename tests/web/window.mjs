@@ -7,6 +7,20 @@ export async function clickControl(page, name) {
   await page.click(`#${name}`);
 }
 
+// Clicks `selector` and returns once the page has handled the click and whatever it queued then:
+// a listener on the window, which a click reaches last, counts each click a task after it.
+export async function clickHandled(page, selector) {
+  const before = await page.evaluate(() => {
+    if (window.testClicksHandled === undefined) {
+      window.testClicksHandled = 0;
+      window.addEventListener("click", () => setTimeout(() => { window.testClicksHandled += 1; }, 0));
+    }
+    return window.testClicksHandled;
+  });
+  await page.click(selector);
+  await page.waitForFunction((n) => window.testClicksHandled > n, before, { timeout: 30000 });
+}
+
 export async function dialogOpen(page) {
   return page.evaluate(() => document.getElementById("dialog").open);
 }
