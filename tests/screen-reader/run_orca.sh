@@ -99,7 +99,8 @@ if [[ ${KEEP_LOGS:-0} == 1 ]]; then
 fi
 
 log=$work/orca.txt
-PYTHONPATH=$work/nospeech orca --replace --debug-file="$log" >"$work/orca.out" 2>&1 &
+# Started by private_orca.py, so that it neither ends nor is ended by any other Orca on the machine.
+PYTHONPATH=$work/nospeech /usr/bin/python3 "$(dirname "$0")/private_orca.py" --debug-file="$log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 pids+=($orca_pid)
 # Orca is ready once it has greeted the user.
@@ -118,8 +119,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [[ -n $window ]] || fail "the program's window did not appear within 60 s"
-# Orca announces the window once it is active; the steps begin after that.
-for _ in $(seq 200); do grep -q "SPEECH OUTPUT: .*dialog" "$log" && break; sleep 0.1; done
+# The steps begin by waiting for Orca to read what has the focus: the window may still be coming up.
 
 speech() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p" "$log"; }
 timed_speech() { sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1 \2/p" "$log"; }
