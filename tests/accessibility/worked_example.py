@@ -28,7 +28,9 @@ from gi.repository import Atspi, GLib
 APP_NAME = "rebarcalc"
 WINDOW_TITLE = os.environ["WINDOW_TITLE"]  # the program's title, form's kTitle
 APP_TIMEOUT = 20.0
-EVENT_TIMEOUT = 5.0
+# How long a change may take to reach this test: generous, so that only a change that never comes
+# runs into it, on a busy machine too.
+EVENT_TIMEOUT = 30.0
 
 # The window as the program is built from it, and the worked example of the shared scenarios
 # (written at build time by describe_window; its path comes in WINDOW_DESCRIPTION). Positions are
@@ -234,7 +236,7 @@ def pick_diameter(combo, row_text, mass_text, shows):
     if not any(n.queryComponent().grabFocus() for n in takers):
         print("NOTE the diameter box and its line edit refused the focus", flush=True)
     focused = wait_for(lambda: any(n.getState().contains(pyatspi.STATE_FOCUSED)
-                                   for n in takers), 2.0)
+                                   for n in takers), EVENT_TIMEOUT)
     if not focused:
         print("NOTE the diameter box does not report the focus", flush=True)
     keys = [("Control_L", pyatspi.KEY_PRESS), ("a", pyatspi.KEY_PRESSRELEASE), ("Control_L", pyatspi.KEY_RELEASE)]
@@ -246,7 +248,7 @@ def pick_diameter(combo, row_text, mass_text, shows):
         else:
             pyatspi.Registry.generateKeyboardEvent(keycode_of(keysym), None, kind)
         pump(0.1)
-    if wait_for(lambda: shows() == mass_text, 3.0):
+    if wait_for(lambda: shows() == mass_text, EVENT_TIMEOUT):
         return "typing %r into the focused box (synthesised keys)" % row_text
     return None
 
@@ -409,7 +411,7 @@ def main():
 
     for name, value in WORKED["lengths"]:
         set_text(edits[name], value)
-        seen = wait_for(lambda n=edits[name], v=value: text_of(n) == v, 2.0)
+        seen = wait_for(lambda n=edits[name], v=value: text_of(n) == v, EVENT_TIMEOUT)
         check(seen, "%s takes %r through EditableText" % (name, value), "text=%r" % text_of(edits[name]))
     bar = dict(WORKED["lengths"])["Edit1"]
     check_words(edits["Edit1"], "\"%s\"" % bar, [(bar, 0, len(bar))])
@@ -420,15 +422,20 @@ def main():
         abort("no way through AT-SPI picks a diameter the program takes")
     print("     (picked through %s)" % how, flush=True)
 
+    # The pick's change of the mass per metre has reached the listener before the press is counted.
+    wait_for(lambda: mass is not None and any(p == mass.path for _, p, _ in events), EVENT_TIMEOUT)
     events_before_press = len(events)
     press(button)
     # Wait until every result reads what it should (or the time is up, and the checks below say
-    # what was seen instead); then look the objects up again, since self-sizing moves edges.
+    # what was seen instead); then look the objects up again, since self-sizing moves edges, and
+    # wait until each result's change has reached the listener.
     wait_for(lambda: all((window.at(designed, TEXT_ROLES) is not None and
                           window.at(designed, TEXT_ROLES).name == text) for _, designed, text, _ in RESULTS),
              EVENT_TIMEOUT)
-    pump(0.5)
     window = Window(window_node)
+    result_paths = [node.path for node in (window.at(designed) for _, designed, _, _ in RESULTS) if node is not None]
+    wait_for(lambda: all(any(path == p for _, p, _ in events[events_before_press:]) for path in result_paths),
+             EVENT_TIMEOUT)
 
     for name, designed, text, description in RESULTS + [MASS_PER_METRE]:
         node = window.at(designed)

@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from orca_checks import check, run_orca, summary
+from orca_checks import check, run_orca, spoken_name, summary
 
 RUN_TIMEOUT = 200
 # Orca on a machine this busy names the next control 0.1 to 0.4 s after its Tab echo (measured on two
@@ -24,13 +24,6 @@ RUN_TIMEOUT = 200
 LATE = 4.0
 with open(os.environ["WINDOW_DESCRIPTION"], encoding="utf-8") as description_file:
     DESCRIPTION = json.load(description_file)
-
-
-def spoken_name(control):
-    """What a reader calls `control`: an input's name (its caption's words), or the control's own text."""
-    texts = {c["name"]: c["text"] for c in DESCRIPTION["controls"]}
-    names = {i["input"]: i["name"] for i in DESCRIPTION["inputCaptions"] if i["name"]}
-    return names.get(control, texts[control])
 
 
 def seconds(clock):
@@ -48,7 +41,7 @@ def busy_loops():
 def main():
     program = sys.argv[1]
     # The steps press Tab twice from the first box.
-    reached = [spoken_name(name) for name in DESCRIPTION["tabOrder"][1:3]]
+    reached = [spoken_name(DESCRIPTION, name) for name in DESCRIPTION["tabOrder"][1:3]]
     # Ends the run as soon as the second control reached has been named.
     until = "tab \f" + re.escape(reached[1]) + " "
     started = time.monotonic()

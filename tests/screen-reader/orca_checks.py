@@ -53,6 +53,13 @@ def said(out):
     return lines
 
 
+def spoken_name(description, control):
+    """What a reader calls `control`: an input's name (its caption's words), or the control's own text."""
+    texts = {c["name"]: c["text"] for c in description["controls"]}
+    names = {i["input"]: i["name"] for i in description["inputCaptions"] if i["name"]}
+    return names.get(control, texts[control])
+
+
 def words(lines):
     return [w.strip(".,;:") for line in lines for w in line.split()]
 

@@ -2,7 +2,8 @@
 # Runs PROGRAM under Debian's Orca as a blind user meets it, and prints what Orca says, one utterance
 # a line. Everything is private: an X server, a window manager, a session bus, the accessibility bus
 # and Orca with its speech engine hidden, so that it logs each utterance instead of speaking it.
-# STEPS (a bash file) drives the window with xdotool once it is up; then the run waits until the
+# STEPS (a bash file, with steps.sh's helpers) drives the window with xdotool once it is up, with
+# ORCA_LOG set to Orca's log so that each step can wait for Orca's answer; then the run waits until the
 # speech matches UNTIL (an extended regular expression over the whole speech, one utterance a line)
 # or SPEECH_TIMEOUT seconds pass, stops Orca and waits for it to end, so that its log is complete.
 # With SPEECH_TIMES=1 each utterance is preceded by the time Orca said it (HH:MM:SS.micro) and a space.
@@ -98,7 +99,8 @@ if [[ ${KEEP_LOGS:-0} == 1 ]]; then
 fi
 
 log=$work/orca.txt
-PYTHONPATH=$work/nospeech orca --replace --debug-file="$log" >"$work/orca.out" 2>&1 &
+# Started by private_orca.py, so that it neither ends nor is ended by any other Orca on the machine.
+PYTHONPATH=$work/nospeech /usr/bin/python3 "$(dirname "$0")/private_orca.py" --debug-file="$log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 pids+=($orca_pid)
 # Orca is ready once it has greeted the user.
@@ -117,13 +119,18 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [[ -n $window ]] || fail "the program's window did not appear within 60 s"
-# Orca announces the window once it is active; the steps begin after that.
-for _ in $(seq 200); do grep -q "SPEECH OUTPUT: .*dialog" "$log" && break; sleep 0.1; done
+# The steps begin by waiting for Orca to read what has the focus: the window may still be coming up.
 
 speech() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p" "$log"; }
 timed_speech() { sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1 \2/p" "$log"; }
 
-WINDOW=$window bash "$steps" || fail "the steps failed"
+if ! ORCA_LOG=$log WINDOW=$window bash "$steps"; then
+  # What Orca said up to the step that failed, for whoever reads the failure.
+  stop "$orca_pid" 300
+  speech
+  echo "screen-reader: the steps failed" >&2
+  exit 1
+fi
 
 # Counted on the clock: on a busy machine each look at the log takes well over its 0.1 s pause.
 deadline=$((SECONDS + ${SPEECH_TIMEOUT:-30}))

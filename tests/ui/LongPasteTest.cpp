@@ -1,8 +1,10 @@
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 
@@ -56,10 +58,22 @@ private slots:
         for (int i = 0; i < 10; ++i) form->Edit1->repaint();
         const double repaint = (CpuSeconds() - start) / 10;
 
-        // The caret blinks meanwhile, which repaints the box twice a second.
+        // Idle, a blinking caret would repaint the box at every turn of the caret's timer. The window
+        // is left alone until a timer at that rate (the user's, which the long box has stopped) has
+        // come round four times, and its share of a core is taken over the time that really took:
+        // a busy machine only stretches both.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        int turns = 0;
+        QTimer caretRate;
+        QObject::connect(&caretRate, &QTimer::timeout, [&turns] { ++turns; });
+        caretRate.start(userFlashTime > 0 ? userFlashTime / 2 : 500);
+        QElapsedTimer wall;
+        wall.start();
         start = CpuSeconds();
-        QTest::qWait(2000);
-        const double idle = (CpuSeconds() - start) / 2;
+        QVERIFY(QTest::qWaitFor([&turns] { return turns >= 4; }, 60000));
+        const double idle = (CpuSeconds() - start) / (double(wall.nsecsElapsed()) / 1e9);
+        caretRate.stop();
 
         ModalWatcher watcher;
         start = CpuSeconds();

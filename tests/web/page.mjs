@@ -50,7 +50,7 @@ const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 async function dialogs(page, width, height) {
   const about = table.scenarios.find((s) => s.message);
   // About: a modal dialog that Escape closes, giving the focus back.
-  await page.click("#Button2");
+  await clickHandled(page, "#Button2");
   let d = await dialogState(page);
   check(d.open && d.role === "dialog", `${width}: «О программе» opens a modal dialog`);
   await axe(page, "About", width);
@@ -75,7 +75,7 @@ async function dialogs(page, width, height) {
   await page.keyboard.press("Control+v");
   await page.waitForFunction((n) => document.getElementById("Edit1").value.length === n, big.length, { timeout: 60000 });
   equal(await page.evaluate(() => document.getElementById("Edit1").value) === big, true, `${width}: a megabyte pasted is kept whole`);
-  await page.click("#Button1");
+  await clickHandled(page, "#Button1");
   d = await dialogState(page);
   check(d.open && d.role === "alertdialog", `${width}: the failure box is open`);
   const text = notAnInteger(big);
@@ -177,10 +177,15 @@ if (!only || only === "desktop") {
   await axe(page, "list open", 1280);
   await page.keyboard.press("Escape");
   await workedExample(page);
-  await page.waitForTimeout(200);
   equal(await results(page), worked.results, "1280: the worked example");
+  // The announcement is made a moment after the press, so that the same words said twice are heard twice.
+  const announcedAll = (expected) => {
+    const text = document.getElementById("announcer").textContent;
+    return expected.every((r) => text.includes(r));
+  };
+  const heard = await page.waitForFunction(announcedAll, worked.results, { timeout: 30000 }).then(() => true, () => false);
   const announced = await page.evaluate(() => document.getElementById("announcer").textContent);
-  check(worked.results.every((r) => announced.includes(r)), `1280: the results are announced (${announced})`);
+  check(heard, `1280: the results are announced (${announced})`);
   // A result can be selected and copied.
   await page.dblclick("#Label4");
   await page.keyboard.press("Control+c");

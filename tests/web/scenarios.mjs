@@ -2,7 +2,7 @@
 // row, with real key presses and mouse clicks: node scenarios.mjs --site DIR --table FILE [--locale L]
 import { readFileSync } from "node:fs";
 import { argument, browser, check, equal, finish, open, serve } from "./harness.mjs";
-import { diameter, diameterState, dialogState, results } from "./window.mjs";
+import { clickHandled, diameter, diameterState, dialogState, results } from "./window.mjs";
 
 const table = JSON.parse(readFileSync(argument("table"), "utf8"));
 const locale = argument("locale", "en-US");
@@ -20,9 +20,8 @@ async function pick(page, text) {
 }
 
 // Dismisses whatever dialog a press opened, noting its text (and, for the message dialog, what
-// Ctrl+C in it copies).
+// Ctrl+C in it copies); the press has been handled whole by then (clickHandled).
 async function afterPress(page, seen) {
-  await page.waitForTimeout(20);
   const dialog = await dialogState(page);
   if (!dialog.open) return;
   if (dialog.role === "alertdialog") {
@@ -45,7 +44,7 @@ async function step(page, s, seen) {
       break;
     case "Click": await page.click(`#${s.control}`); break;
     case "Press":
-      await page.click(`#${s.control}`);
+      await clickHandled(page, `#${s.control}`);
       await afterPress(page, seen);
       break;
     case "Pick": await pick(page, s.text); break;

@@ -7,6 +7,20 @@ export async function clickControl(page, name) {
   await page.click(`#${name}`);
 }
 
+// Clicks `selector` and returns once the page has handled the click and whatever it queued then:
+// a listener on the window, which a click reaches last, counts each click a task after it.
+export async function clickHandled(page, selector) {
+  const before = await page.evaluate(() => {
+    if (window.testClicksHandled === undefined) {
+      window.testClicksHandled = 0;
+      window.addEventListener("click", () => setTimeout(() => { window.testClicksHandled += 1; }, 0));
+    }
+    return window.testClicksHandled;
+  });
+  await page.click(selector);
+  await page.waitForFunction((n) => window.testClicksHandled > n, before, { timeout: 30000 });
+}
+
 export async function dialogOpen(page) {
   return page.evaluate(() => document.getElementById("dialog").open);
 }
@@ -50,7 +64,8 @@ export async function pick(page, row) {
 }
 
 // Works a scenario's steps with the mouse and keys: a box clicked (which empties it) and typed
-// into, a row of the diameter list picked, a button clicked. `rows` are the list's texts.
+// into, a row of the diameter list picked, a button clicked and its click handled. `rows` are the
+// list's texts.
 export async function typeSteps(page, steps, rows) {
   for (const s of steps) {
     if (s.action === "Enter") {
@@ -60,7 +75,7 @@ export async function typeSteps(page, steps, rows) {
       await page.click("#ComboBox1-box .arrow");
       await page.click(`#ComboBox1-row-${rows.indexOf(s.text)}`);
     } else if (s.action === "Press") {
-      await page.click(`#${s.control}`);
+      await clickHandled(page, `#${s.control}`);
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "Driver.h"
 #include "form/Window.h"
@@ -100,14 +99,7 @@ void BoxesWhole(const Program& program) {
         GetWindowRect(program[control.name], &box);
         // Judged once the screen has settled: the box and the caption over it are painted in
         // either order, each perhaps more than once, and the caption's paint may come last.
-        Pixels pixels = GrabScreen(box);
-        WaitFor([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            Pixels again = GrabScreen(box);
-            const bool settled = again.values == pixels.values;
-            pixels = std::move(again);
-            return settled;
-        }, std::chrono::seconds(5));
+        const Pixels pixels = PaintedScreen(program.Form(), box);
         const auto at = [&](int x, int y) {
             return pixels.values[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)];
         };

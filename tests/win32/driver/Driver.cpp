@@ -442,6 +442,38 @@ Pixels GrabScreen(const RECT& area) {
     return pixels;
 }
 
+namespace {
+
+bool LeftToPaint(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) return true;
+    bool left = false;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+            *reinterpret_cast<bool*>(found) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&left));
+    return left;
+}
+
+}  // namespace
+
+Pixels PaintedScreen(HWND window, const RECT& area, std::chrono::milliseconds patience) {
+    Pixels last = GrabScreen(area);
+    WaitFor([&] {
+        if (LeftToPaint(window)) return false;
+        // Answered only once the window's thread has come back from painting to its messages.
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr);
+        Pixels now = GrabScreen(area);
+        const bool settled = now.values == last.values && !now.InkedColumns().empty();
+        last = std::move(now);
+        return settled;
+    }, patience);
+    return last;
+}
+
 bool SaveBmp(const Pixels& pixels, const std::wstring& path) {
     const DWORD stride = DWORD((pixels.width * 3 + 3) & ~3);
     std::vector<char> rows(std::size_t(stride) * std::size_t(pixels.height));

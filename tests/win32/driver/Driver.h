@@ -186,6 +186,11 @@ Pixels Grab(HDC source, int left, int top, int width, int height);
 
 Pixels GrabScreen(const RECT& area);
 
+// What the screen shows of `area` once `window` has drawn ink there and is done: nothing of it or of
+// its children is left to paint, it has answered a message since, and two pictures in a row agree.
+// When that does not come within `patience` (reached only when nothing is drawn), the last picture.
+Pixels PaintedScreen(HWND window, const RECT& area, std::chrono::milliseconds patience = std::chrono::seconds(30));
+
 // A 24-bit BMP, for a look at what was tested (tests/win32 turns it into a PNG).
 bool SaveBmp(const Pixels& pixels, const std::wstring& path);
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Driver.h"
@@ -84,7 +83,6 @@ void FailureBoxFits(const Program& program, const LongInput& input, WORD closeKe
     if (!box) return;
     std::printf("note: %s came up %lld ms after the click\n", what.c_str(), static_cast<long long>(took.count()));
     program.WaitForFocusIn(box);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // painted a moment after it is shown
 
     const RECT frame = WindowBox(box);
     const RECT work = WorkAreaOf(program.Form());
@@ -102,7 +100,7 @@ void FailureBoxFits(const Program& program, const LongInput& input, WORD closeKe
     Check(bothEnds, what + " shows both ends of the text",
           std::to_string(shown.size()) + " of " + std::to_string(expected.size()) + " characters: \"" +
               Shown(shown.substr(0, 2 * ends)) + "...\"");
-    if (!input.picture.empty()) SaveBmp(GrabScreen(frame), input.picture);
+    if (!input.picture.empty()) SaveBmp(PaintedScreen(box, frame), input.picture);
 
     PutOnClipboard(L"");
     Press('C', {VK_CONTROL});
@@ -143,13 +141,12 @@ void AboutTextWhole(const Program& program, const std::wstring& pictures) {
     Check(dialog != nullptr, "О программе opens the message dialog");
     if (!dialog) return;
     program.WaitForFocusIn(dialog);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ExpectNotMirrored(dialog, "the message dialog");
     const HWND text = MessageControl(dialog);
     RECT box{};
     GetClientRect(text, &box);
     MapWindowPoints(text, nullptr, reinterpret_cast<POINT*>(&box), 2);
-    const Pixels painted = GrabScreen(box);
+    const Pixels painted = PaintedScreen(dialog, box);
     if (!pictures.empty()) SaveBmp(GrabScreen(WindowBox(dialog)), pictures + L"\\about.bmp");
 
     NONCLIENTMETRICSW metrics{};
@@ -285,8 +282,7 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
     ClickAndType(program, "Edit3", L"1");
     PickRow(program, "40");
     // A short text shows on which side the edit line puts it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Pixels diameter = GrabScreen(line);
+    const Pixels diameter = PaintedScreen(program.ComboEdit(), line);
     int firstInk = -1;
     for (int x = 0; x < diameter.width && firstInk < 0; ++x)
         for (int y = 0; y < diameter.height; ++y)
@@ -300,11 +296,10 @@ int RightToLeft(const std::wstring& path, const std::wstring& pictures) {
               std::to_string(diameter.width) + " px wide");
     Click(program["Button1"]);
     WaitFor([&] { return TextOf(program["Label8"]) != L"0"; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RECT label{};
     GetClientRect(program["Label8"], &label);
     MapWindowPoints(program["Label8"], nullptr, reinterpret_cast<POINT*>(&label), 2);
-    const Pixels painted = GrabScreen(label);
+    const Pixels painted = PaintedScreen(program["Label8"], label);
     int first = -1, top = painted.height, bottom = -1;
     for (int x = 0; x < painted.width && first < 0; ++x)
         for (int y = 0; y < painted.height; ++y)

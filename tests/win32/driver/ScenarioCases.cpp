@@ -56,9 +56,8 @@ void PaintedWholeOrCut(const Program& program, std::string_view label, const std
     const std::wstring text = TextOf(control);
     const int height = WindowBox(control).bottom - WindowBox(control).top;
     const std::vector<bool> whole = Drawn(text, height).InkedColumns();
-    std::vector<bool> shown;
-    const bool same = WaitFor([&] { return (shown = GrabScreen(WindowBox(control)).InkedColumns()) == whole; },
-                              std::chrono::seconds(2));
+    const std::vector<bool> shown = PaintedScreen(control, WindowBox(control)).InkedColumns();
+    const bool same = shown == whole;
     std::wstring cut;
     const bool rightToLeft = GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_RTLREADING;
     for (std::size_t kept = text.size(); !same && kept-- > 0 && cut.empty();) {
