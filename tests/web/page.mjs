@@ -10,7 +10,7 @@
 //   loading the page asks for nothing, and never anything but its own server.
 import { readFileSync } from "node:fs";
 import { argument, browser, check, equal, finish, open, serve } from "./harness.mjs";
-import { dialogState, diameterState, results, typeSteps } from "./window.mjs";
+import { clickHandled, dialogState, diameterState, results, typeSteps } from "./window.mjs";
 
 const description = JSON.parse(readFileSync(argument("description"), "utf8"));
 const table = JSON.parse(readFileSync(argument("table"), "utf8"));
