@@ -2,91 +2,21 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <algorithm>
 
+#include "CaptionRelations.h"
+#include "ReaderBus.h"
 #include "TCustomLabel.h"
 #include "TShape.h"
-
-// Exported by QtDBus for its own tools, though not declared in its public headers: `hook` sees every
-// method call the program receives, on the main thread, before the call is handled.
-void qDBusAddSpyHook(void (*hook)(const QDBusMessage&));
+#include "TextAround.h"
 
 namespace {
-
-// Where the pieces of `text` begin, for one unit of reading. The pieces cover the whole text without
-// gaps, so every offset belongs to exactly one of them. Words run from one word's start to the next
-// one's (the spaces and punctuation after a word belong to it), as readers moving by word expect.
-// Each finder is walked forwards only and each step must advance: Qt 6.4's own boundary queries loop
-// for ever at the end of a text, which froze the window under a screen reader.
-QList<int> PieceStarts(const QString& text, QAccessible::TextBoundaryType unit) {
-    QList<int> starts{0};
-    const int length = int(text.size());
-    const auto walk = [&](QTextBoundaryFinder::BoundaryType type, bool wordStartsOnly) {
-        QTextBoundaryFinder finder(type, text);
-        for (int last = 0;;) {
-            const int position = int(finder.toNextBoundary());
-            if (position <= last || position >= length) break;
-            last = position;
-            if (!wordStartsOnly || (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
-                starts.append(position);
-        }
-    };
-    switch (unit) {
-    case QAccessible::CharBoundary: walk(QTextBoundaryFinder::Grapheme, false); break;
-    case QAccessible::WordBoundary: walk(QTextBoundaryFinder::Word, true); break;
-    case QAccessible::SentenceBoundary: walk(QTextBoundaryFinder::Sentence, false); break;
-    case QAccessible::LineBoundary:
-    case QAccessible::ParagraphBoundary:
-        // One line of a box or a caption is one paragraph; a line break, should a text hold one,
-        // ends its line and belongs to it.
-        for (int i = 0; i + 1 < length; ++i) {
-            if (text.at(i) == QLatin1Char('\n') || text.at(i) == QChar::ParagraphSeparator) starts.append(i + 1);
-        }
-        break;
-    case QAccessible::NoBoundary: break;
-    }
-    return starts;
-}
-
-// Which objects caption which, both ways; filled by RelateCaption, emptied as the widgets go.
-QHash<const QObject*, QList<QPointer<QWidget>>>& CaptionTargets() {
-    static QHash<const QObject*, QList<QPointer<QWidget>>> targets;
-    return targets;
-}
-QHash<const QObject*, QList<QPointer<QWidget>>>& CaptionsOf() {
-    static QHash<const QObject*, QList<QPointer<QWidget>>> captions;
-    return captions;
-}
-
-// The registered relations of `object`, added to what Qt already found (a label's buddy, a box's
-// labels), each once.
-void AddRelations(const QObject* object, QAccessible::Relation match,
-                  QList<QPair<QAccessibleInterface*, QAccessible::Relation>>& found) {
-    const auto add = [&found](const QList<QPointer<QWidget>>& widgets, QAccessible::RelationFlag relation) {
-        for (const QPointer<QWidget>& widget : widgets) {
-            if (!widget) continue;
-            QAccessibleInterface* other = QAccessible::queryAccessibleInterface(widget.data());
-            const bool known = std::any_of(found.cbegin(), found.cend(), [other, relation](const auto& pair) {
-                return pair.first == other && pair.second == relation;
-            });
-            if (other && !known) found.append({other, relation});
-        }
-    };
-    // In Qt's terms the other object of a pair is the "Labelled" one when this object is its caption.
-    if (match & QAccessible::Labelled) add(CaptionTargets().value(object), QAccessible::Labelled);
-    if (match & QAccessible::Label) add(CaptionsOf().value(object), QAccessible::Label);
-}
 
 // A caption or a result as a screen reader expects a static text: its name and its text are what
 // it shows, and it says which controls it labels. Qt's own interface for a QLabel gives the name
@@ -110,7 +40,7 @@ public:
         auto found = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Labelled) && label()->buddy())
             found.append({QAccessible::queryAccessibleInterface(label()->buddy()), QAccessible::Labelled});
-        AddRelations(object(), match, found);
+        AddCaptionRelations(object(), match, found);
         return found;
     }
 
@@ -188,7 +118,7 @@ public:
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
         auto found = QAccessibleWidget::relations(match);
-        AddRelations(object(), match, found);
+        AddCaptionRelations(object(), match, found);
         return found;
     }
 
@@ -370,102 +300,12 @@ void PassOnUnlessEarly(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(PassOnUnlessEarly);
 }
 
-// The accessibility registry, on taking the program in, sets the program's id with a D-Bus property
-// call and waits for the answer. Qt 6.4's bridge stores the id and never answers, and the registry
-// stands still until the call times out (18 s measured, up to 25 s): the screen reader, which asks
-// the registry for much, falls silent, and every key the program reports to it meanwhile times out
-// (QSpiApplication::keyEventError ... NoReply). The answer is given here; Qt still stores the id.
-void AnswerRegistryIdCall(const QDBusMessage& call) {
-    if (call.type() != QDBusMessage::MethodCallMessage || call.member() != QLatin1String("Set") ||
-        call.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
-        call.path() != QLatin1String("/org/a11y/atspi/accessible/root"))
-        return;
-    const QList<QVariant> arguments = call.arguments();
-    if (arguments.size() != 3 || arguments.at(0).toString() != QLatin1String("org.a11y.atspi.Application") ||
-        arguments.at(1).toString() != QLatin1String("Id"))
-        return;
-    QDBusConnection(QStringLiteral("a11y")).send(call.createReply());
-}
-
 }  // namespace
-
-QString TextAround(const QString& text, int offset, QAccessible::TextBoundaryType unit, TextPlace place, int* start,
-                   int* end) {
-    const int length = int(text.size());
-    if (offset == -1) offset = length;
-    if (offset < 0 || offset > length) {
-        *start = *end = -1;
-        return QString();
-    }
-    const auto nothing = [start, end](int at) {
-        *start = *end = at;
-        return QString();
-    };
-    if (unit == QAccessible::NoBoundary) {
-        if (place != TextPlace::At) return nothing(place == TextPlace::Before ? 0 : length);
-        *start = 0;
-        *end = length;
-        return text;
-    }
-    if (length == 0) return nothing(0);
-
-    const QList<int> starts = PieceStarts(text, unit);
-    const int pieces = int(starts.size());
-    // The end of the text belongs to the last piece (a reader at the end of a box asks for the word
-    // it has just passed), except for characters: there is none at the end.
-    int index = int(std::upper_bound(starts.cbegin(), starts.cend(), offset) - starts.cbegin()) - 1;
-    if (offset == length && unit == QAccessible::CharBoundary) index = pieces;
-    const int wanted = index + (place == TextPlace::Before ? -1 : place == TextPlace::After ? 1 : 0);
-    if (wanted < 0) return nothing(0);
-    if (wanted >= pieces) return nothing(length);
-    *start = starts.at(wanted);
-    *end = wanted + 1 < pieces ? starts.at(wanted + 1) : length;
-    return text.mid(*start, *end - *start);
-}
-
-void RelateCaption(QWidget* caption, std::initializer_list<QWidget*> targets) {
-    const auto forget = [](QObject* gone) {
-        CaptionTargets().remove(gone);
-        CaptionsOf().remove(gone);
-    };
-    QObject::connect(caption, &QObject::destroyed, forget);
-    for (QWidget* target : targets) {
-        CaptionTargets()[caption].append(target);
-        CaptionsOf()[target].append(caption);
-        QObject::connect(target, &QObject::destroyed, forget);
-    }
-}
-
-void AnnounceThroughFocus(const QString& text) {
-    if (text.isEmpty()) return;
-    QWidget* focused = QApplication::focusWidget();
-    QAccessibleInterface* target = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
-    // Readers follow the object Qt reports as focused, which for the diameter box is its edit line.
-    for (int depth = 0; target && depth < 8; ++depth) {
-        QAccessibleInterface* inner = target->focusChild();
-        if (!inner || inner == target) break;
-        target = inner;
-    }
-    // The bridge's connection to the accessibility bus exists only while a screen reader may listen.
-    QDBusConnection bus(QStringLiteral("a11y"));
-    if (!target || !bus.isConnected()) return;
-    // Readers present a change of the focused object's description at once, with the new text the
-    // event carries. Qt 6.4's bridge sends such an event with the object in place of the text, which
-    // the reader cannot speak, so the event is sent here as the bridge would name the object
-    // (its unique id under the bridge's path) and with the text; the control itself is left as it
-    // is, so that nothing said here is read again later with the control.
-    QDBusMessage event = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(target)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
-    event << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(text))
-          << QVariantMap();
-    bus.send(event);
-}
 
 void SetWindowClass(const QMetaObject& windowClass) { g_windowClass = &windowClass; }
 
 void InstallAccessibleRoles() {
     QAccessible::installFactory(Role);
     g_nextHandler = QAccessible::installUpdateHandler(PassOnUnlessEarly);
-    qDBusAddSpyHook(AnswerRegistryIdCall);
+    AnswerRegistryIdCalls();
 }

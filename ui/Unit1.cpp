@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "AccessibleRoles.h"
+#include "CaptionRelations.h"
+#include "ReaderBus.h"
 #include "Application.h"
 #include "FormText.h"
 #include "Guard.h"

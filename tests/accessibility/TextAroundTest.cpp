@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QTest>
 
-#include "AccessibleRoles.h"
+#include "TextAround.h"
 
 class TextAroundTest : public QObject {
     Q_OBJECT
