@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "ControlId.h"
 #include "Dpi.h"
+#include "EditKeys.h"
 #include "MessageDialog.h"
 #include "ResultBox.h"
 #include "WideText.h"
@@ -32,44 +33,6 @@ bool ReadsRightToLeft() {
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
                     reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t));
     return layout == 1;
-}
-
-// Keys a Windows user expects of a text box that the edit control lacks: Ctrl+A selects the whole
-// text, Ctrl+Backspace and Ctrl+Delete take the word before or after the caret (or the selection,
-// as Backspace and Delete do). True when the message was one of them and is done with. A word ends
-// where the control's own Ctrl+Left or Ctrl+Right stops, so the keys agree with the system's moves.
-bool EditKey(HWND edit, UINT message, WPARAM key) {
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    // Ctrl with Alt is AltGr on many layouts, which types characters.
-    if (!control || GetKeyState(VK_MENU) < 0) return false;
-    // The characters these keys make: the control would put a box character into the text for
-    // Ctrl+Backspace, and some versions beep at Ctrl+A.
-    if (message == WM_CHAR) return key == 0x7F || key == 0x01;
-    if (message != WM_KEYDOWN) return false;
-    if (key == 'A') {
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        return true;
-    }
-    if (key != VK_BACK && key != VK_DELETE) return false;
-    if (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) return true;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (start == end) {
-        // Ctrl is down, so the control steps over a word (with Shift, it selects from the caret).
-        const WPARAM toward = key == VK_BACK ? VK_LEFT : VK_RIGHT;
-        DefSubclassProc(edit, WM_KEYDOWN, toward, 1);
-        DWORD from = 0;
-        DWORD to = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-        const DWORD stop = key == VK_BACK ? from : to;
-        start = std::min(start, stop);
-        end = std::max(end, stop);
-        SendMessageW(edit, EM_SETSEL, start, end);
-        if (start == end) return true;
-    }
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
-    return true;
 }
 
 RECT ToRect(const form::Rect& rect) { return {rect.left, rect.top, rect.right(), rect.bottom()}; }
