@@ -19,6 +19,8 @@
 //   window_driver.exe PATH\rebarcalc.exe --failure-boxes [DIR] boxes for texts too long for the screen
 //   window_driver.exe PATH\rebarcalc.exe --right-to-left [DIR] the window under a right-to-left locale
 //                                                  (DIR: where to save pictures of what was checked)
+//   window_driver.exe PATH\rebarcalc.exe --colours [DIR]  readable in the session's colour scheme and
+//                                                  in another switched while it runs
 //
 // Prints one line per check and exits with 1 when any failed.
 
@@ -64,6 +66,8 @@ bool SavePicture(HWND window, const std::wstring& path) {
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--failure-boxes")
         return FailureBoxes(argv[1], argc == 4 ? argv[3] : L"");
+    if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--colours")
+        return ColourSchemes(argv[1], argc == 4 ? argv[3] : L"");
     if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--right-to-left")
         return RightToLeft(argv[1], argc == 4 ? argv[3] : L"");
     if ((argc == 3 || argc == 4) &&
