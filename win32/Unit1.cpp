@@ -376,6 +376,10 @@ void TForm1::Layout(UINT dpi) {
         const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
         listHeight = form::kDiameterListRows * row + 2;
     }
+    // The control takes its margins from the font just given it.
+    const DWORD margins = DWORD(SendMessageW(Edit1, EM_GETMARGINS, 0, 0));
+    const RECT edge = Dpi::WindowRectFor({0, 0, 0, 0}, WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, dpi);
+    drawing.textBoxChrome = LOWORD(margins) + HIWORD(margins) + Width(edge);
     const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
     m_boxes.resize(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {

@@ -126,6 +126,27 @@ TEST(LayOut, MeasuresCaptionsAsTheViewSaysWhereItSays) {
     EXPECT_EQ(layout.Box("StaticText21"), (Rect{88, 152, 57, 17})) << "a value keeps its box";
 }
 
+TEST(LayOut, GrowsATextBoxToShowItsPlaceholderWhereTheViewSaysItsBorder) {
+    // «Длина кладк.» is 12 characters: 72 pixels of text in a 6-pixel font, 96 in an 8-pixel one.
+    Drawing drawing = Font(96, 13, 6);
+    drawing.textBoxChrome = 9;
+    const Layout fits = LayOut(drawing, Designed());
+    EXPECT_EQ(fits.Box("Edit2"), (Rect{112, 48, 81, 21})) << "72 + 9 fill 81 exactly";
+    EXPECT_EQ(fits.Box("StaticText18"), LayOut(Font(96, 13, 6), Designed()).Box("StaticText18"));
+
+    drawing = Font(96, 13, 8);
+    const Layout unsaid = LayOut(drawing, Designed());
+    EXPECT_EQ(unsaid.Box("Edit2").width, 81) << "no border said, no growth";
+    drawing.textBoxChrome = 9;
+    const Layout grown = LayOut(drawing, Designed());
+    EXPECT_EQ(grown.Box("Edit2"), (Rect{112, 48, 105, 21})) << "96 + 9";
+    EXPECT_EQ(grown.Box("StaticText18").left, unsaid.Box("StaticText18").left + 24) << "the unit moves with the box";
+    EXPECT_EQ(grown.Box("StaticText18").width, unsaid.Box("StaticText18").width);
+    // «Шаг» fits as it is, and its unit stays.
+    EXPECT_EQ(grown.Box("Edit3"), unsaid.Box("Edit3"));
+    EXPECT_EQ(grown.Box("StaticText19"), unsaid.Box("StaticText19"));
+}
+
 std::size_t Index(std::string_view name) { return std::size_t(FindControl(name) - Controls().data()); }
 
 std::size_t StackedAt(const Layout& layout, std::string_view name) {

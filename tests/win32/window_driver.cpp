@@ -104,11 +104,11 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring_view(argv[2]) == L"--density") {
         // Real pixels: a program unaware of the density would be shown scaled coordinates.
         SetProcessDPIAware();
-        // Texts only at the designed density: elsewhere the layout follows the height of "0", and a
-        // stand-in font's widths do not follow its height exactly (under Wine at 192 dpi "0" in
-        // DejaVu Sans Condensed is 25 pixels high, not 26, while its texts draw twice as wide, so
-        // «Длина кладк.» runs 2 pixels past its box).
-        DensityAndFonts(argv[1], ScreenDpi() == form::Window().designDpi);
+        // Texts at every density: the layout follows the height of "0", and a stand-in font's widths
+        // do not follow its height exactly (under Wine at 192 dpi "0" in DejaVu Sans Condensed is
+        // 25 pixels high, not 26, while its texts draw twice as wide), so the text boxes grow to
+        // their placeholders.
+        DensityAndFonts(argv[1], true);
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }
