@@ -112,14 +112,17 @@ Layout LayOut(const Drawing& drawing, std::span<const std::string> results) {
     // A stand-in font's widths do not follow the height of "0" the layout scales by, so at some
     // densities a placeholder runs past its box. The control then scrolls it, and may stay scrolled
     // once the user's shorter text replaces it, with its first digit out of view.
+    // The boxes stand in one column, their units in another: all grow by what the widest needs.
     if (drawing.textBoxChrome > 0) {
+        int grow = 0;
         for (const InputCaptions& input : InputCaptionList()) {
             const Control& box = *FindControl(input.input);
             if (box.kind != ControlKind::Edit) continue;
-            Rect& edges = layout.boxes[IndexOf(input.input)];
-            const int grow = Width(drawing)(box.text) + drawing.textBoxChrome - edges.width;
-            if (grow <= 0) continue;
-            edges.width += grow;
+            grow = std::max(grow, Width(drawing)(box.text) + drawing.textBoxChrome - layout.boxes[IndexOf(input.input)].width);
+        }
+        for (const InputCaptions& input : InputCaptionList()) {
+            if (grow == 0 || FindControl(input.input)->kind != ControlKind::Edit) continue;
+            layout.boxes[IndexOf(input.input)].width += grow;
             if (!input.unit.empty()) layout.boxes[IndexOf(input.unit)].left += grow;
         }
     }

@@ -34,8 +34,9 @@ struct Drawing {
     // take other room than textWidth by textHeight (a border, a toolkit's own measure). Unset: that.
     std::function<Size(const Control& caption)> captionSize;
     // The room a text box takes around its text (its border and the control's margins), for a view
-    // whose text boxes scroll a text wider than their inside: there each box grows to show its
-    // placeholder whole, and its unit moves with its right edge. 0: the boxes keep their scaled width.
+    // whose text boxes scroll a text wider than their inside: there the boxes grow to show every
+    // placeholder whole, all alike, and their units move with their right edges. 0: the boxes keep
+    // their scaled width.
     int textBoxChrome = 0;
     // The height the platform gives the diameter box of its own accord; 0 where the box is as high as
     // a text box.
