@@ -109,6 +109,23 @@ Layout LayOut(const Drawing& drawing, std::span<const std::string> results) {
         }
         layout.boxes.push_back(box);
     }
+    // A stand-in font's widths do not follow the height of "0" the layout scales by, so at some
+    // densities a placeholder runs past its box. The control then scrolls it, and may stay scrolled
+    // once the user's shorter text replaces it, with its first digit out of view.
+    // The boxes stand in one column, their units in another: all grow by what the widest needs.
+    if (drawing.textBoxChrome > 0) {
+        int grow = 0;
+        for (const InputCaptions& input : InputCaptionList()) {
+            const Control& box = *FindControl(input.input);
+            if (box.kind != ControlKind::Edit) continue;
+            grow = std::max(grow, Width(drawing)(box.text) + drawing.textBoxChrome - layout.boxes[IndexOf(input.input)].width);
+        }
+        for (const InputCaptions& input : InputCaptionList()) {
+            if (grow == 0 || FindControl(input.input)->kind != ControlKind::Edit) continue;
+            layout.boxes[IndexOf(input.input)].width += grow;
+            if (!input.unit.empty()) layout.boxes[IndexOf(input.unit)].left += grow;
+        }
+    }
     // Once the captions are fitted to their texts, the values beside them keep clear of them.
     for (const InputCaptions& input : InputCaptionList()) {
         if (input.reading != Reading::ByText) continue;

@@ -17,6 +17,7 @@
 #include "ResultBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
+#include "form/Colours.h"
 #include "form/Density.h"
 #include "form/Texts.h"
 #include "form/Window.h"
@@ -39,6 +40,23 @@ RECT ToRect(const form::Rect& rect) { return {rect.left, rect.top, rect.right(),
 
 COLORREF ToColour(const form::Rgb& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
+form::Rgb FromColour(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// The system's colours as they are now; a scheme switched while the program runs changes them.
+form::SystemColours SystemColours() {
+    form::SystemColours system{FromColour(GetSysColor(COLOR_WINDOW)),     FromColour(GetSysColor(COLOR_WINDOWTEXT)),
+                               FromColour(GetSysColor(COLOR_BTNFACE)),    FromColour(GetSysColor(COLOR_BTNTEXT)),
+                               FromColour(GetSysColor(COLOR_BTNHIGHLIGHT)), FromColour(GetSysColor(COLOR_HIGHLIGHT)),
+                               FromColour(GetSysColor(COLOR_HIGHLIGHTTEXT)), FromColour(GetSysColor(COLOR_GRAYTEXT))};
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    system.highContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                          (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    return system;
+}
+
 int Width(const RECT& box) { return box.right - box.left; }
 int Height(const RECT& box) { return box.bottom - box.top; }
 
@@ -55,7 +73,8 @@ TForm1* TForm1::Create(HINSTANCE instance) {
                                                         GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+    // The ground follows the scheme (WM_ERASEBKGND), not one system colour.
+    windowClass.hbrBackground = nullptr;
     windowClass.lpszClassName = kClassName;
     if (!RegisterClassExW(&windowClass)) return nullptr;
 
@@ -87,6 +106,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     switch (message) {
     case WM_CREATE: {
+        ReadColours();
         CreateControls();
         Layout(Dpi::OfWindow(m_window));
         const auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
@@ -99,13 +119,25 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         Paint();
         return 0;
-    case WM_CTLCOLORSTATIC: {
-        // Captions and results are painted on the window's own background.
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, m_ground);
+        return 1;
     }
+    case WM_CTLCOLORSTATIC: {
+        // Captions, and a result while it has the focus and paints itself (a read-only edit asks
+        // as a static does), on the window's own ground. The text boxes ask WM_CTLCOLOREDIT and
+        // keep the system's window colours.
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, ToColour(m_colours.text));
+        SetBkColor(dc, ToColour(m_colours.ground));
+        return reinterpret_cast<LRESULT>(m_ground);
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        Recolour();
+        break;
     case WM_SETCURSOR: {
         const HWND under = reinterpret_cast<HWND>(wParam);
         const auto found = std::find(m_controls.begin(), m_controls.end(), under);
@@ -130,6 +162,8 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Whatever changed: the notice for the regional settings ("intl") is not the only one
         // that can follow a change of them.
         Application::ReadDecimalSeparator();
+        // Turning high contrast on or off is told only as a change of settings.
+        Recolour();
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -137,6 +171,8 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
         if (m_font) DeleteObject(m_font);
         m_font = nullptr;
+        if (m_ground) DeleteObject(m_ground);
+        m_ground = nullptr;
         break;
     default:
         if (message == taskbarCreated) Application::ReadDecimalSeparator();
@@ -197,6 +233,7 @@ void TForm1::CreateControls() {
                                            m_window, id, m_instance, nullptr);
         if (!child) throw std::runtime_error("Cannot create window");
         m_controls[index] = child;
+        if (control.singleBorder) SetWindowSubclass(child, BorderProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (control.kind == form::ControlKind::Label)
             ResultBox::Attach(child, [this](HWND result, HDC dc, const RECT& box) { DrawResult(result, dc, box); });
         if (control.name == "Edit1") Edit1 = child;
@@ -301,6 +338,10 @@ void TForm1::Layout(UINT dpi) {
         const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
         listHeight = form::kDiameterListRows * row + 2;
     }
+    // The control takes its margins from the font just given it.
+    const DWORD margins = DWORD(SendMessageW(Edit1, EM_GETMARGINS, 0, 0));
+    const RECT edge = Dpi::WindowRectFor({0, 0, 0, 0}, WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, dpi);
+    drawing.textBoxChrome = LOWORD(margins) + HIWORD(margins) + Width(edge);
     const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
     m_boxes.resize(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -370,11 +411,12 @@ void TForm1::Paint() {
         const form::Control& shape = controls[i];
         if (shape.kind != form::ControlKind::Shape) continue;
         const RECT box = m_boxes[i];
-        const HBRUSH brush = CreateSolidBrush(ToColour(shape.brush));
-        if (shape.pen.style == form::PenStyle::Clear) {
+        const form::ShapePaint paint = form::PaintOf(shape, m_colours);
+        const HBRUSH brush = CreateSolidBrush(ToColour(paint.brush));
+        if (paint.pen.style == form::PenStyle::Clear) {
             FillRect(dc, &box, brush);
         } else {
-            const HPEN pen = CreatePen(PS_INSIDEFRAME, std::max(1, shape.pen.width), ToColour(shape.pen.colour));
+            const HPEN pen = CreatePen(PS_INSIDEFRAME, std::max(1, paint.pen.width), ToColour(paint.pen.colour));
             const HGDIOBJ oldBrush = SelectObject(dc, brush);
             const HGDIOBJ oldPen = SelectObject(dc, pen);
             Rectangle(dc, box.left, box.top, box.right, box.bottom);
@@ -468,6 +510,43 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
     });
 }
 
+void TForm1::ReadColours() {
+    m_colours = form::ColoursFor(SystemColours());
+    const HBRUSH previous = m_ground;
+    m_ground = CreateSolidBrush(ToColour(m_colours.ground));
+    if (previous) DeleteObject(previous);
+}
+
+void TForm1::Recolour() {
+    const form::WindowColours before = m_colours;
+    ReadColours();
+    // Windows leaves it to a top-level window to tell its common controls of new system colours.
+    for (const HWND child : m_controls)
+        if (child) SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    if (m_colours == before) return;
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK TForm1::BorderProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self) {
+    return RunGuarded([&]() -> LRESULT {
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(control, BorderProc, 0);
+        if (message != WM_NCPAINT) return DefSubclassProc(control, message, wParam, lParam);
+        // The thin border in the rules' colour: the system draws it in the window-frame colour,
+        // which need not read on the ground the window takes.
+        const auto* form = reinterpret_cast<const TForm1*>(self);
+        RECT frame{};
+        GetWindowRect(control, &frame);
+        OffsetRect(&frame, -frame.left, -frame.top);
+        const HDC dc = GetWindowDC(control);
+        const HBRUSH rule = CreateSolidBrush(ToColour(form->m_colours.rule));
+        FrameRect(dc, &frame, rule);
+        DeleteObject(rule);
+        ReleaseDC(control, dc);
+        return 0;
+    });
+}
+
 std::size_t TForm1::IndexOf(std::string_view name) const {
     return std::size_t(form::FindControl(name) - form::Controls().data());
 }
@@ -493,9 +572,9 @@ void TForm1::DrawResult(HWND result, HDC dc, RECT box) const {
     const auto found = std::find(m_controls.begin(), m_controls.end(), result);
     if (found == m_controls.end()) return;
     const std::wstring& shown = m_shown[std::size_t(found - m_controls.begin())];
-    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &box, m_ground);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, ToColour(m_colours.text));
     const HGDIOBJ old = SelectObject(dc, m_font);
     // A result is a number, which reads left to right on every locale: read right to left, the mark
     // of a cut start would go to the number's right end.

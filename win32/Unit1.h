@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "form/Colours.h"
 #include "form/Presenter.h"
 #include "form/Window.h"
 
@@ -40,11 +41,19 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
+    // The mass per metre's border, in the rules' colour.
+    static LRESULT CALLBACK BorderProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void Command(int id, int code);
     void Paint();
     void Activate(bool active);
+    // What the window paints with, from the system's colours and whether it asks for high contrast.
+    void ReadColours();
+    // The scheme may have changed while the program runs: the colours read again, and the whole
+    // window painted again where they did change.
+    void Recolour();
 
     // Font and every rectangle for `dpi`: the font height scales with the density, then every edge
     // with the measured height of "0" over the designed 13.
@@ -73,6 +82,8 @@ private:
     HINSTANCE m_instance;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
+    form::WindowColours m_colours{};
+    HBRUSH m_ground = nullptr;  // in m_colours.ground
     std::wstring m_fontFamily;
     int m_textHeight = 13;
     bool m_rightToLeft = false;

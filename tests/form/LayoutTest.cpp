@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace form {
@@ -124,6 +125,36 @@ TEST(LayOut, MeasuresCaptionsAsTheViewSaysWhereItSays) {
     EXPECT_EQ(layout.Box("StaticText6"), (Rect{352, 102, 30, 19}));
     EXPECT_EQ(layout.Box("StaticText5"), (Rect{216, 102, 75, 19})) << "not 78, as its painted text would need";
     EXPECT_EQ(layout.Box("StaticText21"), (Rect{88, 152, 57, 17})) << "a value keeps its box";
+}
+
+TEST(LayOut, GrowsTheTextBoxesToShowTheirPlaceholdersWhereTheViewSaysTheirBorder) {
+    // «Длина кладк.», the longest placeholder, is 12 characters: 72 pixels of text in a 6-pixel
+    // font, 96 in an 8-pixel one.
+    Drawing drawing = Font(96, 13, 6);
+    drawing.textBoxChrome = 9;
+    const Layout fits = LayOut(drawing, Designed());
+    const Layout plain = LayOut(Font(96, 13, 6), Designed());
+    EXPECT_EQ(fits.Box("Edit2"), (Rect{112, 48, 81, 21})) << "72 + 9 fill 81 exactly";
+    EXPECT_EQ(fits.Box("StaticText18"), plain.Box("StaticText18"));
+
+    drawing = Font(96, 13, 8);
+    const Layout unsaid = LayOut(drawing, Designed());
+    EXPECT_EQ(unsaid.Box("Edit2").width, 81) << "no border said, no growth";
+    drawing.textBoxChrome = 9;
+    const Layout grown = LayOut(drawing, Designed());
+    // All three by what «Длина кладк.» needs, 96 + 9 - 81, though «Шаг» would fit: the boxes and
+    // their units each keep a column.
+    for (const auto& [box, unit] : {std::pair{"Edit1", "StaticText17"}, std::pair{"Edit2", "StaticText18"},
+                                    std::pair{"Edit3", "StaticText19"}}) {
+        SCOPED_TRACE(box);
+        Rect wider = unsaid.Box(box);
+        wider.width += 24;
+        EXPECT_EQ(grown.Box(box), wider);
+        Rect moved = unsaid.Box(unit);
+        moved.left += 24;
+        EXPECT_EQ(grown.Box(unit), moved);
+    }
+    EXPECT_EQ(grown.Box("ComboBox1"), unsaid.Box("ComboBox1")) << "the diameter box is no text box";
 }
 
 std::size_t Index(std::string_view name) { return std::size_t(FindControl(name) - Controls().data()); }

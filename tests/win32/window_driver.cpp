@@ -19,6 +19,8 @@
 //   window_driver.exe PATH\rebarcalc.exe --failure-boxes [DIR] boxes for texts too long for the screen
 //   window_driver.exe PATH\rebarcalc.exe --right-to-left [DIR] the window under a right-to-left locale
 //                                                  (DIR: where to save pictures of what was checked)
+//   window_driver.exe PATH\rebarcalc.exe --colours [DIR]  readable in the session's colour scheme and
+//                                                  in another switched while it runs
 //
 // Prints one line per check and exits with 1 when any failed.
 
@@ -64,6 +66,8 @@ bool SavePicture(HWND window, const std::wstring& path) {
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--failure-boxes")
         return FailureBoxes(argv[1], argc == 4 ? argv[3] : L"");
+    if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--colours")
+        return ColourSchemes(argv[1], argc == 4 ? argv[3] : L"");
     if (argc >= 3 && argc <= 4 && std::wstring_view(argv[2]) == L"--right-to-left")
         return RightToLeft(argv[1], argc == 4 ? argv[3] : L"");
     if ((argc == 3 || argc == 4) &&
@@ -100,11 +104,11 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring_view(argv[2]) == L"--density") {
         // Real pixels: a program unaware of the density would be shown scaled coordinates.
         SetProcessDPIAware();
-        // Texts only at the designed density: elsewhere the layout follows the height of "0", and a
-        // stand-in font's widths do not follow its height exactly (under Wine at 192 dpi "0" in
-        // DejaVu Sans Condensed is 25 pixels high, not 26, while its texts draw twice as wide, so
-        // «Длина кладк.» runs 2 pixels past its box).
-        DensityAndFonts(argv[1], ScreenDpi() == form::Window().designDpi);
+        // Texts at every density: the layout follows the height of "0", and a stand-in font's widths
+        // do not follow its height exactly (under Wine at 192 dpi "0" in DejaVu Sans Condensed is
+        // 25 pixels high, not 26, while its texts draw twice as wide), so the text boxes grow to
+        // their placeholders.
+        DensityAndFonts(argv[1], true);
         std::printf("%d checks, %d failed\n", g_checks, g_failures);
         return g_failures == 0 ? 0 : 1;
     }

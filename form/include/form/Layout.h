@@ -33,6 +33,11 @@ struct Drawing {
     // The room a caption (a static text) needs for its text in its own box, for a view whose captions
     // take other room than textWidth by textHeight (a border, a toolkit's own measure). Unset: that.
     std::function<Size(const Control& caption)> captionSize;
+    // The room a text box takes around its text (its border and the control's margins), for a view
+    // whose text boxes scroll a text wider than their inside: there the boxes grow to show every
+    // placeholder whole, all alike, and their units move with their right edges. 0: the boxes keep
+    // their scaled width.
+    int textBoxChrome = 0;
     // The height the platform gives the diameter box of its own accord; 0 where the box is as high as
     // a text box.
     int diameterBoxHeight = 0;
@@ -74,7 +79,8 @@ struct Layout {
 
 // The whole window for `drawing`, showing `results` (the eight texts in slot order): every control
 // scaled to the density (Density.h), the text boxes and the diameter box at their own height, each
-// caption grown to its text (CaptionRect), each value clear of its caption (ValueRect), and each
+// caption grown to its text (CaptionRect), each text box wide enough for its placeholder where the
+// drawing says what its border takes (Drawing::textBoxChrome), each value clear of its caption (ValueRect), and each
 // result fitted into its row around everything else (FitResult).
 Layout LayOut(const Drawing& drawing, std::span<const std::string> results);
 

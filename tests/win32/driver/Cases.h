@@ -34,6 +34,10 @@ void TextBoxes(const Program& program);
 int FailureBoxes(const std::wstring& path, const std::wstring& pictures);
 int RightToLeft(const std::wstring& path, const std::wstring& pictures);
 
+// The window in the session's colour scheme and in one switched while it runs; returns the
+// driver's exit code.
+int ColourSchemes(const std::wstring& path, const std::wstring& pictures);
+
 // Long pastes.
 void LongPastes(const std::wstring& path);
 void PasteCost(const std::wstring& path, std::size_t kilobytes, bool intoProgram);
