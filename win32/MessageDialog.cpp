@@ -185,7 +185,8 @@ void PaintText(const Dialog& state, const DRAWITEMSTRUCT& item) {
     RECT line{0, 0, width, height};
     FillRect(memory, &line, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+    // The text colour the system pairs with the dialog's face, so that every scheme reads.
+    SetTextColor(memory, GetSysColor(COLOR_BTNTEXT));
     const HGDIOBJ oldFont = SelectObject(memory, state.font);
     for (const std::wstring& text : state.lines) {
         PaintLine(memory, 0, line.top, text);
