@@ -63,7 +63,8 @@ export const kFlags = [
 
 // A browser in a profile of its own, removed afterwards. `locale` is the browser's language, from
 // which the page takes its decimal separator.
-export async function browser({ locale = "en-US", width = 1280, height = 800, extraArgs = [] } = {}) {
+// `javaScript: false` turns script off, as some locked-down offices do.
+export async function browser({ locale = "en-US", width = 1280, height = 800, extraArgs = [], javaScript = true } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "rebarcalc-web-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -71,6 +72,7 @@ export async function browser({ locale = "en-US", width = 1280, height = 800, ex
     args: [...kFlags, `--lang=${locale}`, ...extraArgs],
     locale,
     viewport: { width, height },
+    javaScriptEnabled: javaScript,
     permissions: ["clipboard-read", "clipboard-write"],
   });
   return {
@@ -82,14 +84,14 @@ export async function browser({ locale = "en-US", width = 1280, height = 800, ex
   };
 }
 
-// A page with the window ready to take input.
+// A page with the window running: «Посчитать» answers.
 export async function open(context, url) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   await page.goto(url);
-  await page.waitForSelector("html.ready", { timeout: 30000 });
+  await page.waitForSelector("html.running", { timeout: 30000 });
   page.errors = errors;
   return page;
 }
