@@ -5,6 +5,10 @@
 "use strict";
 
 (() => {
+  // The module is asked for first, before anything else here runs; its script is added below, once
+  // `Module` is there for it. Both come only from this script, so that on a slow line they do not
+  // share it with the files the window needs first.
+  const moduleFile = fetch("rebarcalc.wasm", { credentials: "same-origin" });
   const byId = (id) => document.getElementById(id);
   const form = () => byId("Form1");
   const canvas = document.createElement("canvas").getContext("2d");
@@ -382,12 +386,29 @@
   }
 
   window.Module = {
+    // The module from the request made at the start, compiled as it arrives where the host names
+    // it as WebAssembly, and from its bytes where it does not.
+    instantiateWasm(imports, instantiated) {
+      moduleFile
+        .then((response) => {
+          if (!response.ok) throw new Error(`rebarcalc.wasm: ${response.status}`);
+          return WebAssembly.instantiateStreaming(response.clone(), imports)
+            .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
+        })
+        .then((result) => instantiated(result.instance, result.module))
+        .catch((e) => console.error(String(e)));
+      return {};
+    },
     onRuntimeInitialized() {
       // The window is measured in its font, so the font must be there first.
       const family = getComputedStyle(document.documentElement).getPropertyValue("--web-font").trim() || "DejaVu Sans Condensed";
       document.fonts.load(`11px "${family}"`).catch(() => {}).finally(start);
     },
   };
+
+  const moduleScript = document.createElement("script");
+  moduleScript.src = "rebarcalc.js";
+  document.head.append(moduleScript);
 
   // A new build, once its worker holds all of it, takes over from the one this page runs on only
   // when the page has loaded every file it uses, so nothing this page asks for later can come from
