@@ -11,10 +11,13 @@
   const moduleFile = fetch("rebarcalc.wasm", { credentials: "same-origin" });
   const byId = (id) => document.getElementById(id);
   const form = () => byId("Form1");
-  const canvas = document.createElement("canvas").getContext("2d");
+  // Made when first measured with, once the module runs: nothing the window needs before that.
+  let canvas2d = null, dialogCanvas2d = null;
+  const canvas = () => (canvas2d ??= document.createElement("canvas").getContext("2d"));
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-  const dialogCanvas = document.createElement("canvas").getContext("2d");  // in the dialog's font
+  // In the dialog's font.
+  const dialogCanvas = () => (dialogCanvas2d ??= document.createElement("canvas").getContext("2d"));
   let font = { family: "", pixels: 11, textHeight: 13 };
   const results = new Map();  // each result's whole text, which its label may show cut
   let clipboardText = "";  // what copying in the open dialog puts on the clipboard
@@ -47,10 +50,10 @@
   function present(family) {
     const probe = "0Иlmw@";
     for (const generic of ["monospace", "serif"]) {
-      canvas.font = `32px ${generic}`;
-      const fallback = canvas.measureText(probe).width;
-      canvas.font = `32px "${family}", ${generic}`;
-      if (canvas.measureText(probe).width !== fallback) return true;
+      canvas().font = `32px ${generic}`;
+      const fallback = canvas().measureText(probe).width;
+      canvas().font = `32px "${family}", ${generic}`;
+      if (canvas().measureText(probe).width !== fallback) return true;
     }
     return false;
   }
@@ -144,8 +147,8 @@
 
     // The height of "0" as the desktop toolkits measure it: the font's ascent and descent at that size.
     zeroHeight(family, pixels) {
-      canvas.font = fontCss(family, pixels);
-      const m = canvas.measureText("0");
+      canvas().font = fontCss(family, pixels);
+      const m = canvas().measureText("0");
       return Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
     },
 
@@ -182,8 +185,8 @@
 
     // The room a text needs in the window's font, ink included.
     textWidth(text) {
-      canvas.font = fontCss(font.family, font.pixels);
-      const m = canvas.measureText(text);
+      canvas().font = fontCss(font.family, font.pixels);
+      const m = canvas().measureText(text);
       return Math.ceil(Math.max(m.width, m.actualBoundingBoxLeft + m.actualBoundingBoxRight));
     },
 
@@ -216,13 +219,13 @@
     // measured (dialogTextWidth), in the font it takes from here.
     dialogScreen() {
       const style = getComputedStyle(byId("dialog").querySelector(".message"));
-      dialogCanvas.font = `${style.fontSize} ${style.fontFamily}`;
+      dialogCanvas().font = `${style.fontSize} ${style.fontFamily}`;
       const lineHeight = parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.25;
       return { width: window.innerWidth, height: window.innerHeight, lineHeight, frame: 100 };
     },
 
     dialogTextWidth(text) {
-      return dialogCanvas.measureText(text).width;
+      return dialogCanvas().measureText(text).width;
     },
 
     showDialog(failure, title, text, button, clipboard) {
