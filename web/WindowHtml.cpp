@@ -238,10 +238,10 @@ void WriteHtml(const Window& window) {
             std::string text(c.text);
             if (c.resultSlot > 0) text = layout.results.at(std::size_t(c.resultSlot - 1)).shown;
             const std::string_view tag = value ? "output" : "span";
+            const std::string described = readByText ? " aria-describedby=\"" + id + "-description\"" : "";
             std::cout << "<" << tag << " id=\"" << id << "\" class=\"" << Classes(c) << "\""
-                      << (value ? " aria-live=\"off\"" : "") << (readByText ? " aria-describedby=\"" + id + "-description\"" : std::string())
-                      << ">"
-                      << Escaped(text) << "</" << tag << ">\n";
+                      << (value ? " aria-live=\"off\"" : "") << described << ">" << Escaped(text) << "</" << tag
+                      << ">\n";
         }
         }
     }
