@@ -1,7 +1,8 @@
-// The window in a web page: form::View mapped onto the page's elements, which the script layer
-// (site/page.js, the object `RebarPage`) creates and reads at this view's request. Every rule (the
-// layout, the texts, completion, result fitting, what a screen reader is told) is form's; this file
-// only carries values across and turns the page's events into the presenter's handlers.
+// The window in a web page: form::View mapped onto the page's elements, which the build writes into
+// the page's HTML (WindowHtml.cpp) and the script layer (site/page.js, the object `RebarPage`) reads
+// and changes at this view's request. Every rule (the layout, the texts, completion, result fitting,
+// what a screen reader is told) is form's; this file only carries values across and turns the page's
+// events into the presenter's handlers.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -29,12 +30,9 @@
 // with its length, since it may hold a NUL; a string coming back is malloc'd by the script and freed
 // by Take() below.
 // clang-format off
-EM_JS(void, page_add_control, (const char* name, const char* kind, int left, int top, int width, int height,
-                               const char* text, int tabOrder, int layer, const char* fill, const char* outline,
-                               int outlineWidth, int singleBorder, int handCursor, int value), {
-    RebarPage.addControl(UTF8ToString(name), UTF8ToString(kind), [left, top, width, height], UTF8ToString(text),
-                         tabOrder, layer, UTF8ToString(fill), UTF8ToString(outline), outlineWidth, !!singleBorder,
-                         !!handCursor, !!value);
+EM_JS(void, page_place_control, (const char* name, const char* kind, int left, int top, int width, int height,
+                                 int layer), {
+    RebarPage.placeControl(UTF8ToString(name), UTF8ToString(kind), [left, top, width, height], layer);
 });
 EM_JS(void, page_set_font, (const char* family, int pixels, int textHeight, int clientWidth, int clientHeight), {
     RebarPage.setFont(UTF8ToString(family), pixels, textHeight, clientWidth, clientHeight);
@@ -43,17 +41,6 @@ EM_JS(int, page_font_present, (const char* family), { return RebarPage.fontPrese
 EM_JS(int, page_zero_height, (const char* family, int pixels), {
     return RebarPage.zeroHeight(UTF8ToString(family), pixels);
 });
-EM_JS(void, page_name_input, (const char* control, const char* name, const char* unit), {
-    RebarPage.nameInput(UTF8ToString(control), UTF8ToString(name), UTF8ToString(unit));
-});
-EM_JS(void, page_describe_value, (const char* control, const char* description), {
-    RebarPage.describeValue(UTF8ToString(control), UTF8ToString(description));
-});
-EM_JS(void, page_arrange, (const char* names), { RebarPage.arrange(UTF8ToString(names).split("\n")); });
-EM_JS(void, page_set_rows, (const char* rows, int textLimit), {
-    RebarPage.setRows(UTF8ToString(rows).split("\n"), textLimit);
-});
-EM_JS(void, page_focus, (const char* control), { RebarPage.focus(UTF8ToString(control)); });
 EM_JS(char*, page_text, (const char* control), {
     // With its length before it: a box may hold a NUL, which must reach the calculation as typed.
     // TextEncoder writes a lone surrogate as U+FFFD, as the desktops' conversions do.
@@ -106,13 +93,6 @@ std::string Take(char* block) {
 }
 
 std::string Str(std::string_view text) { return std::string(text); }
-
-std::string Css(const form::Rgb& rgb) {
-    return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + ")";
-}
-
-// The results and the mass per metre: values the program writes, read by their captions.
-bool IsValue(const form::Control& c) { return c.resultSlot > 0 || c.name == form::kMassPerMetreName; }
 
 class WebView final : public form::View {
 public:
@@ -207,8 +187,6 @@ public:
         if (moved.raised) m_presenter.ComboBox1Change();
     }
 
-    void FocusFirst() { page_focus(Str(form::FirstFocus()).c_str()); }
-
 private:
     void ChooseFont() {
         std::vector<std::string> installed;
@@ -234,41 +212,17 @@ private:
         const std::span<const form::Control> controls = form::Controls();
         std::vector<int> layers(controls.size());
         for (std::size_t at = 0; at < layout.stacking.size(); ++at) layers[layout.stacking[at]] = int(at) + 1;
+        // The page's HTML has every control with its names, captions and rows, at the boxes of the
+        // face it ships; here they go where this browser's face puts them.
         for (std::size_t i = 0; i < controls.size(); ++i) {
-            const form::Control& c = controls[i];
             const form::Rect& r = layout.boxes[i];
-            const bool clear = c.pen.style == form::PenStyle::Clear;
-            page_add_control(Str(c.name).c_str(), Str(form::KindName(c.kind)).c_str(), r.left, r.top, r.width, r.height,
-                             Str(c.text).c_str(), c.tabOrder, layers[i], Css(c.brush).c_str(),
-                             clear ? "" : Css(c.pen.colour).c_str(), clear ? 0 : c.pen.width, c.singleBorder,
-                             c.handCursor, IsValue(c));
+            page_place_control(Str(controls[i].name).c_str(), Str(form::KindName(controls[i].kind)).c_str(), r.left,
+                               r.top, r.width, r.height, layers[i]);
         }
-        for (const form::Captioned& captioned : form::CaptionedControls()) {
-            if (captioned.reading == form::Reading::ByText) {
-                page_describe_value(Str(captioned.control).c_str(), captioned.description.c_str());
-                continue;
-            }
-            const form::InputCaptions* input = nullptr;
-            for (const form::InputCaptions& candidate : form::InputCaptionList())
-                if (candidate.input == captioned.control) input = &candidate;
-            page_name_input(Str(captioned.control).c_str(), captioned.name.c_str(),
-                            input ? Str(input->unit).c_str() : "");
-        }
-        std::string rows;
-        for (const std::string_view row : form::DiameterRows()) rows += (rows.empty() ? "" : "\n") + Str(row);
-        page_set_rows(rows.c_str(), form::kDiameterTextLimit);
-        page_arrange(ReadingOrder().c_str());
         for (int slot = 1; slot <= form::kResultSlots; ++slot) {
             const std::string_view label = form::ResultLabelName(slot);
             PlaceResult(label, layout.Box(label), layout.results.at(std::size_t(slot - 1)).shown);
         }
-    }
-
-    // The order the page reads in, which is also its focus order and the one-column layout's.
-    static std::string ReadingOrder() {
-        std::string names;
-        for (const std::string_view name : form::ReadingOrder()) names += (names.empty() ? "" : "\n") + Str(name);
-        return names;
     }
 
     void ShowDialog(bool failure, std::string_view text) {
@@ -350,7 +304,6 @@ EMSCRIPTEN_KEEPALIVE int rc_font_pixels() { return form::Window().font.pixels; }
 EMSCRIPTEN_KEEPALIVE void rc_start() {
     Guarded([] {
         g_view = std::make_unique<WebView>();
-        g_view->FocusFirst();
     });
 }
 

@@ -1,17 +1,18 @@
 // Figures for the page, measured side by side in one run (benchmarks, not tests):
 //   node bench.mjs --site DIR
-// - time from navigation to a window ready for input, against a blank page from the same server;
+// - start-up, cold, on the desktop and on a throttled phone: the page beside the floor (its own
+//   window as a static page, no script) and a blank page from the same server, and the bytes before;
 // - one «Посчитать» (the presenter's whole handler: the calculation, the eight results placed and
 //   the announcement), averaged over many.
 //   node bench.mjs --calculate --module DIR --native FILE [--rounds N]
 // - one Calculate, the calculation alone, in Chromium against this machine's native build: the
 //   module DIR/calc_bench_web.js (BM_Calculate built for the browser, bench/web/) in a page of its
 //   own, and FILE, the native calc_bench, run by turns, round after round; the ratio of the medians.
-import { writeFileSync, mkdtempSync, cpSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { argument, browser, serve } from "./harness.mjs";
+import { argument, browser, chromium, kFlags, serve } from "./harness.mjs";
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 if (process.argv.includes("--calculate")) {
@@ -22,29 +23,96 @@ if (process.argv.includes("--calculate")) {
 const root = mkdtempSync(join(tmpdir(), "rebarcalc-bench-"));
 cpSync(argument("site"), root, { recursive: true });
 writeFileSync(join(root, "blank.html"), '<!DOCTYPE html><html lang="ru"><title>blank</title></html>');
-const server = await serve(root);
+// Compressed, as a real host sends the files.
+const server = await serve(root, { gzip: true });
 const { context, close } = await browser();
 
-async function timeTo(url, ready) {
-  const times = [];
-  for (let i = 0; i < 9; ++i) {
-    const page = await context.newPage();
-    const started = process.hrtime.bigint();
-    await page.goto(url, { waitUntil: ready ? "commit" : "load" });
-    if (ready) await page.waitForSelector("html.ready");
-    times.push(Number(process.hrtime.bigint() - started) / 1e6);
-    await page.close();
+// Start-up, cold: each load in a fresh browser context (no HTTP cache, no service worker), the blank
+// page, the floor (the page's own HTML with its style and font, no script: the window as a static
+// page) and the page by turns, on the desktop and on a throttled phone (DevTools protocol: CPU x4,
+// 150 ms latency, 1.6 Mbit/s down, 750 kbit/s up). Times are the page's own, from navigation start:
+// - blank: its load event;
+// - floor: parsed (domInteractive) with its style sheet in, and its font file where the browser had
+//   to download it: the window can be drawn as designed and takes typing;
+// - page: the same with `ready` on <html> (set once parsed, when the window takes typing) in place
+//   of parsed, and `running` («Посчитать» answers), both seen by an observer that the benchmark puts
+//   into the page before any of its scripts;
+// and the bytes received before each (the document and every file whose response had ended),
+// gzipped by the server as most hosts send them.
+const floorHtml = readFileSync(join(root, "index.html"), "utf8")
+  .replace(/<script [^>]*><\/script>\n/g, "").replace(/<link rel="preload" href="rebarcalc.wasm"[^>]*>\n/, "");
+if (floorHtml.includes("<script")) throw new Error("the floor still has a script");
+writeFileSync(join(root, "floor.html"), floorHtml);
+const cold = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
+                                     args: [...kFlags, "--lang=en-US"] });
+const kPhone = { cpu: 4, network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 } };
+
+async function coldLoad(url, kind, phone) {
+  const context = await cold.newContext({ serviceWorkers: "block", viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const seen = (window.__marks = {});
+    // <html> is not there yet: the whole document is watched.
+    new MutationObserver(() => {
+      for (const mark of ["ready", "running"])
+        if (!(mark in seen) && document.documentElement?.classList.contains(mark)) seen[mark] = performance.now();
+    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+  });
+  if (phone) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: kPhone.cpu });
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", kPhone.network);
   }
-  return median(times);
+  await page.goto(url, { waitUntil: "load" });
+  if (kind === "page") await page.waitForSelector("html.running", { timeout: 60000 });
+  await page.evaluate(() => document.fonts.ready);
+  const times = await page.evaluate((kind) => {
+    const navigation = performance.getEntriesByType("navigation")[0];
+    const resources = performance.getEntriesByType("resource");
+    // What the window needs to be drawn as designed: its style and, where downloaded, its font.
+    const styled = resources.filter((r) => /\.(css|ttf)$/.test(r.name)).map((r) => r.responseEnd);
+    const withStyle = (t) => Math.max(t, ...styled);
+    const bytesBy = (t) => navigation.transferSize + resources.filter((r) => r.responseEnd <= t).reduce((n, r) => n + r.transferSize, 0);
+    const out = {};
+    if (kind === "blank") out.shown = navigation.loadEventStart;
+    if (kind === "floor") out.shown = withStyle(navigation.domInteractive);
+    if (kind === "page") {
+      out.shown = withStyle(window.__marks.ready);
+      out.running = window.__marks.running;
+      out.runningBytes = bytesBy(out.running);
+    }
+    out.bytes = bytesBy(out.shown);
+    return out;
+  }, kind);
+  await context.close();
+  return times;
 }
 
-const blank = await timeTo(`${server.url}blank.html`, false);
-const window = await timeTo(server.url, true);
-console.log(`navigation to a ready window: ${window.toFixed(1)} ms; blank page: ${blank.toFixed(1)} ms; ratio ${(window / blank).toFixed(2)}`);
+for (const [name, phone, runs] of [["desktop", false, 15], ["phone (CPU x4, 150 ms, 1.6 Mbit/s)", true, 7]]) {
+  const seen = { blank: [], floor: [], page: [] };
+  const urls = { blank: `${server.url}blank.html`, floor: `${server.url}floor.html`, page: server.url };
+  for (let i = 0; i < runs; ++i) {
+    // Interleaved, each kind first in turn, so that none always runs in another's wake.
+    const kinds = ["blank", "floor", "page"];
+    for (let k = 0; k < kinds.length; ++k) {
+      const kind = kinds[(i + k) % kinds.length];
+      seen[kind].push(await coldLoad(urls[kind], kind, phone));
+    }
+  }
+  const m = (kind, key) => median(seen[kind].map((t) => t[key]));
+  console.log(`${name}, cold, medians of ${runs}: blank ${m("blank", "shown").toFixed(0)} ms; ` +
+              `floor ${m("floor", "shown").toFixed(0)} ms (${m("floor", "bytes")} bytes); ` +
+              `page takes typing ${m("page", "shown").toFixed(0)} ms (${m("page", "bytes")} bytes before), ` +
+              `«Посчитать» answers ${m("page", "running").toFixed(0)} ms (${m("page", "runningBytes")} bytes before); ` +
+              `page ÷ floor ${(m("page", "shown") / m("floor", "shown")).toFixed(2)}, ` +
+              `answering ÷ floor ${(m("page", "running") / m("floor", "shown")).toFixed(2)}`);
+}
+await cold.close();
 
 const page = await context.newPage();
 await page.goto(server.url);
-await page.waitForSelector("html.ready");
+await page.waitForSelector("html.running");
 for (const [box, text] of [["Edit1", "6000"], ["Edit2", "3000"], ["Edit3", "200"]]) {
   await page.click(`#${box}`);
   await page.keyboard.type(text);
@@ -68,7 +136,7 @@ async function paste(url, selector, button) {
   for (let i = 0; i < 3; ++i) {
     const p = await context.newPage();
     await p.goto(url);
-    if (selector === "#Edit1") await p.waitForSelector("html.ready");
+    if (selector === "#Edit1") await p.waitForSelector("html.running");
     await p.evaluate((n) => navigator.clipboard.writeText("7".repeat(n)), Number(argument("paste-mb", "1")) << 20);
     await p.click(selector);
     let started = process.hrtime.bigint();

@@ -61,7 +61,7 @@ async function inUse(page) {
 
 // A load as the user sees it: the window takes typing, and the worked example gives its results.
 async function load(page, what) {
-  const ready = await page.waitForSelector("html.ready", { timeout: 30000 }).then(() => true, () => false);
+  const ready = await page.waitForSelector("html.running", { timeout: 30000 }).then(() => true, () => false);
   if (!check(ready, `${what}: the page loads`)) return null;
   await typeSteps(page, worked.steps, table.rows);
   equal(await results(page), worked.results, `${what}: the worked example`);
@@ -144,7 +144,7 @@ async function plainHttp() {
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(`http://office.test:${server.port}/office/`);
   equal(await page.evaluate(() => window.isSecureContext), false, "plain http: not a secure context");
-  const ready = await page.waitForSelector("html.ready", { timeout: 30000 }).then(() => true, () => false);
+  const ready = await page.waitForSelector("html.running", { timeout: 30000 }).then(() => true, () => false);
   if (check(ready, "plain http: the page loads")) {
     await typeSteps(page, worked.steps, table.rows);
     equal(await results(page), worked.results, "plain http: the worked example");

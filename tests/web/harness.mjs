@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
 
 // The packages come from the folder the build installed them into (NODE_PATH), as Debian's own
@@ -27,8 +28,9 @@ const kTypes = {
 
 // Serves `root` as any static host would, under `prefix` (a folder of the host), with `headers` on
 // every file; `requests` lists every path asked for. Each request reads the file afresh, so a test
-// can deploy into `root` while it is served.
-export async function serve(root, { prefix = "/", headers = {} } = {}) {
+// can deploy into `root` while it is served. With `gzip`, every file goes compressed to a browser
+// that takes it so, as most hosts send them.
+export async function serve(root, { prefix = "/", headers = {}, gzip = false } = {}) {
   const requests = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -38,8 +40,11 @@ export async function serve(root, { prefix = "/", headers = {} } = {}) {
     if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
     try {
       if (statSync(file).isDirectory()) file = join(file, "index.html");
-      const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", ...headers });
+      let body = readFileSync(file);
+      const compressed = gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+      if (compressed) body = gzipSync(body, { level: 9 });
+      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream",
+                                ...(compressed ? { "Content-Encoding": "gzip" } : {}), ...headers });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -63,7 +68,8 @@ export const kFlags = [
 
 // A browser in a profile of its own, removed afterwards. `locale` is the browser's language, from
 // which the page takes its decimal separator.
-export async function browser({ locale = "en-US", width = 1280, height = 800, extraArgs = [] } = {}) {
+// `javaScript: false` turns script off, as some locked-down offices do.
+export async function browser({ locale = "en-US", width = 1280, height = 800, extraArgs = [], javaScript = true } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "rebarcalc-web-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -71,6 +77,7 @@ export async function browser({ locale = "en-US", width = 1280, height = 800, ex
     args: [...kFlags, `--lang=${locale}`, ...extraArgs],
     locale,
     viewport: { width, height },
+    javaScriptEnabled: javaScript,
     permissions: ["clipboard-read", "clipboard-write"],
   });
   return {
@@ -82,14 +89,14 @@ export async function browser({ locale = "en-US", width = 1280, height = 800, ex
   };
 }
 
-// A page with the window ready to take input.
+// A page with the window running: «Посчитать» answers.
 export async function open(context, url) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   await page.goto(url);
-  await page.waitForSelector("html.ready", { timeout: 30000 });
+  await page.waitForSelector("html.running", { timeout: 30000 });
   page.errors = errors;
   return page;
 }

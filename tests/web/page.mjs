@@ -256,7 +256,7 @@ if (!only || only === "offline") {
   // The network cut: the server gone and the browser offline.
   await server.close();
   await context.setOffline(true);
-  const reloaded = await page.reload().then(() => page.waitForSelector("html.ready", { timeout: 30000 }))
+  const reloaded = await page.reload().then(() => page.waitForSelector("html.running", { timeout: 30000 }))
     .then(() => true, (e) => { console.log(String(e).split("\n")[0]); return false; });
   if (check(reloaded, "offline, the page reloads")) {
     await workedExample(page);

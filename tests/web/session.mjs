@@ -24,7 +24,7 @@ const typed = await texts(page);
 equal(typed, ["6000", "3250", "200", "12"], "the texts typed");
 
 await page.reload();
-await page.waitForSelector("html.ready");
+await page.waitForSelector("html.running");
 equal(await texts(page), typed, "loaded again: the texts are back");
 const diameter = await diameterState(page);
 equal([diameter.row, diameter.massPerMetre], [table.rows.indexOf("12"), worked.massPerMetre], "loaded again: the row and its mass per metre");
@@ -48,7 +48,7 @@ for (const [stored, expected, what] of [
   await other.goto(`${server.url}manifest.webmanifest`);
   await other.evaluate((s) => sessionStorage.setItem("rebarcalc.texts", s), stored);
   await other.goto(server.url);
-  await other.waitForSelector("html.ready");
+  await other.waitForSelector("html.running");
   equal([await texts(other), (await diameterState(other)).row], [expected, -1], `a store with ${what}`);
 }
 await close();

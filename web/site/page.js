@@ -1,26 +1,37 @@
-// The page's side of the window: creates, reads and changes the elements at the request of the
-// view compiled from web/WebView.cpp, and hands the page's events to it. It decides nothing about
-// the window: positions, texts, completion, results and what is announced all come from there.
+// The page's side of the window: reads and changes the elements at the request of the view compiled
+// from web/WebView.cpp, and hands the page's events to it. It decides nothing about the window:
+// the elements come in the page's HTML, written by the build from the same description, and
+// positions, texts, completion, results and what is announced all come from the view.
 "use strict";
 
 (() => {
+  // The module is asked for first, before anything else here runs; its script is added below, once
+  // `Module` is there for it. Both come only from this script, so that on a slow line they do not
+  // share it with the files the window needs first.
+  const moduleFile = fetch("rebarcalc.wasm", { credentials: "same-origin" });
   const byId = (id) => document.getElementById(id);
   const form = () => byId("Form1");
-  const canvas = document.createElement("canvas").getContext("2d");
+  // Made when first measured with, once the module runs: nothing the window needs before that.
+  let canvas2d = null, dialogCanvas2d = null;
+  const canvas = () => (canvas2d ??= document.createElement("canvas").getContext("2d"));
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-  const dialogCanvas = document.createElement("canvas").getContext("2d");  // in the dialog's font
+  // In the dialog's font.
+  const dialogCanvas = () => (dialogCanvas2d ??= document.createElement("canvas").getContext("2d"));
   let font = null;  // the window's family and pixel size, given by setFont before anything is measured
-  let rows = [];
   const results = new Map();  // each result's whole text, which its label may show cut
   let clipboardText = "";  // what copying in the open dialog puts on the clipboard
   let copying = false;     // while the dialog copies itself
   let focusBeforeDialog = null;
   let pointerFocus = false;
+  // Until the module runs, the boxes are plain text boxes; a press of a button waits for it.
+  let running = false;
+  let pressed = null;
 
   // Texts go to the module on its heap, not on its stack (ccall's "string"), which holds a few
   // megabytes: less than a long text that an input method or a paste commits at once.
   const call = (name, ...args) => {
+    if (!running) return 0;
     const held = args.filter((a) => typeof a === "string").map((a) => {
       const bytes = encoder.encode(a), p = Module._malloc(bytes.length + 1);
       Module.HEAPU8.set(bytes, p);
@@ -39,10 +50,10 @@
   function present(family) {
     const probe = "0Иlmw@";
     for (const generic of ["monospace", "serif"]) {
-      canvas.font = `32px ${generic}`;
-      const fallback = canvas.measureText(probe).width;
-      canvas.font = `32px "${family}", ${generic}`;
-      if (canvas.measureText(probe).width !== fallback) return true;
+      canvas().font = `32px ${generic}`;
+      const fallback = canvas().measureText(probe).width;
+      canvas().font = `32px "${family}", ${generic}`;
+      if (canvas().measureText(probe).width !== fallback) return true;
     }
     return false;
   }
@@ -75,37 +86,10 @@
     element.style.height = `${r[3]}px`;
   }
 
-  function textField(name, text) {
-    const input = document.createElement("input");
-    input.type = "text";
-    input.id = name;
-    input.value = text;
-    input.autocomplete = "off";
-    input.spellcheck = false;
-    input.setAttribute("autocapitalize", "off");
-    input.setAttribute("autocorrect", "off");
-    return input;
-  }
-
-  function comboBox(name, text) {
-    const box = document.createElement("div");
-    box.className = "combo";
-    const input = textField(name, text);
-    input.setAttribute("role", "combobox");
-    input.setAttribute("aria-autocomplete", "inline");
-    input.setAttribute("aria-expanded", "false");
-    input.setAttribute("aria-controls", `${name}-list`);
-    const arrow = document.createElement("button");
-    arrow.type = "button";
-    arrow.className = "arrow";
-    arrow.tabIndex = -1;
-    arrow.setAttribute("aria-hidden", "true");
-    const list = document.createElement("ul");
-    list.id = `${name}-list`;
-    list.setAttribute("role", "listbox");
-    list.hidden = true;
-    box.append(input, arrow, list);
-
+  function attachCombo(box) {
+    const input = box.querySelector("input");
+    const arrow = box.querySelector(".arrow");
+    const list = box.querySelector("[role=listbox]");
     input.addEventListener("keydown", (e) => {
       if (e.isComposing) return;
       const text = [...e.key].length === 1 ? e.key : "";
@@ -131,7 +115,29 @@
       const option = e.target.closest("[role=option]");
       if (option) call("rc_diameter_pick", Number(option.dataset.row));
     });
-    return box;
+  }
+
+  function attachEdit(element) {
+    element.addEventListener("pointerdown", () => { pointerFocus = true; });
+    element.addEventListener("focus", () => {
+      if (call("rc_focus_selects_all", pointerFocus ? 1 : 0)) element.select();
+      pointerFocus = false;
+    });
+    element.addEventListener("click", () => call("rc_click", element.id));
+  }
+
+  function attachButton(element) {
+    element.addEventListener("click", () => {
+      if (running) call("rc_click", element.id);
+      else pressed = element.id;
+    });
+  }
+
+  // The page's HTML holds the window's controls; their events go to the module once it runs.
+  function attach() {
+    for (const element of form().querySelectorAll(".control.Edit")) attachEdit(element);
+    for (const element of form().querySelectorAll(".control.Button")) attachButton(element);
+    for (const element of form().querySelectorAll(".control.ComboBox")) attachCombo(element);
   }
 
   window.RebarPage = {
@@ -141,8 +147,8 @@
 
     // The height of "0" as the desktop toolkits measure it: the font's ascent and descent at that size.
     zeroHeight(family, pixels) {
-      canvas.font = fontCss(family, pixels);
-      const m = canvas.measureText("0");
+      canvas().font = fontCss(family, pixels);
+      const m = canvas().measureText("0");
       return Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
     },
 
@@ -156,102 +162,13 @@
       document.documentElement.style.setProperty("--font-family", family ? `"${family}", sans-serif` : "sans-serif");
     },
 
-    addControl(name, kind, r, text, tabOrder, layer, fill, outline, outlineWidth, singleBorder, handCursor, value) {
-      let element;
-      switch (kind) {
-        case "Edit":
-          element = textField(name, text);
-          element.addEventListener("pointerdown", () => { pointerFocus = true; });
-          element.addEventListener("focus", () => {
-            if (call("rc_focus_selects_all", pointerFocus ? 1 : 0)) element.select();
-            pointerFocus = false;
-          });
-          element.addEventListener("click", () => call("rc_click", name));
-          break;
-        case "Button":
-          element = document.createElement("button");
-          element.type = "button";
-          element.id = name;
-          element.textContent = text;
-          element.addEventListener("click", () => call("rc_click", name));
-          break;
-        case "ComboBox":
-          element = comboBox(name, text);
-          break;
-        case "Shape":
-          element = document.createElement("div");
-          element.id = name;
-          element.style.background = fill;
-          // The outline is drawn inside the box, so that a rule 1 pixel wide shows only its outline.
-          if (outline) element.style.boxShadow = `inset 0 0 0 ${outlineWidth}px ${outline}`;
-          break;
-        default:
-          // Results and the mass per metre are values: <output>, read by its captions, not a live
-          // region of its own (the announcement says it once).
-          element = document.createElement(value ? "output" : "span");
-          element.id = name;
-          element.textContent = text;
-          if (element.tagName === "OUTPUT") element.setAttribute("aria-live", "off");
-      }
-      const outer = element;
-      if (kind === "ComboBox") outer.id = `${name}-box`;
-      outer.classList.add("control", kind);
-      if (singleBorder) outer.classList.add("bordered");
-      if (handCursor) outer.classList.add("hand");
-      outer.style.zIndex = String(layer);
-      place(outer, r);
-      if (call("rc_right_to_left") && (kind === "Label" || kind === "StaticText")) outer.dir = "rtl";
-      form().append(outer);
-    },
-
-    // The reading order (and with it the focus order and the one-column layout): `names` in order.
-    arrange(names) {
-      const window = form();
-      for (const name of names) {
-        const element = byId(name);
-        window.append(element.closest(".combo") || element);
-      }
-    },
-
-    // An input is named by what the presenter calls it (its caption, or more where the caption
-    // alone would not say what the box holds), and described by its unit.
-    nameInput(control, name, unit) {
-      const element = byId(control);
-      element.setAttribute("aria-label", name);
-      if (unit) element.setAttribute("aria-describedby", unit);
-    },
-
-    // A value is read by its own text, then described by the captions around it.
-    describeValue(control, description) {
-      const hidden = document.createElement("span");
-      hidden.id = `${control}-description`;
-      hidden.hidden = true;
-      hidden.textContent = description;
-      form().append(hidden);
-      byId(control).setAttribute("aria-describedby", hidden.id);
-    },
-
-    // The diameter list's rows, and the most its text may hold.
-    setRows(texts, textLimit) {
-      rows = texts;
-      byId("ComboBox1").maxLength = textLimit;
-      const list = byId("ComboBox1-list");
-      list.replaceChildren(...texts.map((text, row) => {
-        const option = document.createElement("li");
-        option.setAttribute("role", "option");
-        option.id = `ComboBox1-row-${row}`;
-        option.dataset.row = String(row);
-        option.setAttribute("aria-selected", "false");
-        option.textContent = text;
-        return option;
-      }));
-      list.setAttribute("aria-labelledby", byId("ComboBox1").getAttribute("aria-labelledby") || "");
-    },
-
-    focus(control) {
-      const element = byId(control);
-      element.focus();
-      if (element.select) element.select();
+    // A control where the layout puts it in the font the page found: where the HTML has it,
+    // unless the browser draws the window in another face.
+    placeControl(name, kind, r, layer) {
+      const element = byId(kind === "ComboBox" ? `${name}-box` : name);
+      element.style.zIndex = String(layer);
+      place(element, r);
+      if (call("rc_right_to_left") && (kind === "Label" || kind === "StaticText")) element.dir = "rtl";
     },
 
     text(control) {
@@ -268,8 +185,8 @@
 
     // The room a text needs in the window's font, ink included.
     textWidth(text) {
-      canvas.font = fontCss(font.family, font.pixels);
-      const m = canvas.measureText(text);
+      canvas().font = fontCss(font.family, font.pixels);
+      const m = canvas().measureText(text);
       return Math.ceil(Math.max(m.width, m.actualBoundingBoxLeft + m.actualBoundingBoxRight));
     },
 
@@ -302,13 +219,13 @@
     // measured (dialogTextWidth), in the font it takes from here.
     dialogScreen() {
       const style = getComputedStyle(byId("dialog").querySelector(".message"));
-      dialogCanvas.font = `${style.fontSize} ${style.fontFamily}`;
+      dialogCanvas().font = `${style.fontSize} ${style.fontFamily}`;
       const lineHeight = parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.25;
       return { width: window.innerWidth, height: window.innerHeight, lineHeight, frame: 100 };
     },
 
     dialogTextWidth(text) {
-      return dialogCanvas.measureText(text).width;
+      return dialogCanvas().measureText(text).width;
     },
 
     showDialog(failure, title, text, button, clipboard) {
@@ -394,7 +311,7 @@
   const kKeptBoxes = ["Edit1", "Edit2", "Edit3", "ComboBox1"];
 
   function keepTexts() {
-    if (!document.documentElement.classList.contains("ready")) return;
+    if (!running) return;
     try {
       const row = [...document.querySelectorAll("#ComboBox1-list [role=option]")]
         .findIndex((o) => o.getAttribute("aria-selected") === "true");
@@ -404,43 +321,87 @@
     }
   }
 
-  function restoreTexts() {
+  function keptTexts() {
     let kept = null;
     try {
       kept = JSON.parse(sessionStorage.getItem(kKept));
     } catch {
-      return;
+      return null;
     }
     if (!kept || !Array.isArray(kept.texts) || kept.texts.length !== kKeptBoxes.length ||
-        !kept.texts.every((t) => typeof t === "string")) return;
-    kKeptBoxes.slice(0, 3).forEach((name, i) => { byId(name).value = kept.texts[i]; });
-    // The row through the presenter, so the mass per metre is there again too.
-    const rows = document.querySelectorAll("#ComboBox1-list [role=option]").length;
-    if (Number.isInteger(kept.row) && kept.row >= 0 && kept.row < rows) call("rc_diameter_pick", kept.row);
-    byId("ComboBox1").value = kept.texts[3];
-    const focused = document.activeElement;
-    if (focused && focused.select) focused.select();
+        !kept.texts.every((t) => typeof t === "string")) return null;
+    return kept;
   }
+
+  // The texts come back with the page, before the module: what is typed next goes on from them.
+  const kept = keptTexts();
+  function restoreTexts() {
+    if (!kept) return;
+    kKeptBoxes.forEach((name, i) => { byId(name).value = kept.texts[i]; });
+  }
+
+  // The diameter box held a text before the module ran (kept, or typed): the presenter learns of it
+  // as of any other, so the mass per metre and the calculation go by it.
+  function diameterToModule() {
+    const input = byId("ComboBox1");
+    const text = input.value;
+    if (text === input.defaultValue) return;
+    const rows = document.querySelectorAll("#ComboBox1-list [role=option]").length;
+    if (kept && kept.texts[3] === text) {
+      // The row through the presenter, so the mass per metre is there again too.
+      if (Number.isInteger(kept.row) && kept.row >= 0 && kept.row < rows) call("rc_diameter_pick", kept.row);
+      input.value = text;
+      return;
+    }
+    // Typed again in one go through the completion rules, as the box would have taken it.
+    const focused = document.activeElement === input;
+    input.value = "";
+    if (!call("rc_diameter_typed", text)) {
+      input.value = text;
+      call("rc_diameter_edited");
+    }
+    if (focused) input.setSelectionRange(input.value.length, input.value.length);
+  }
+
+  // The separator of the browser's language, read once the window is painted: the first reading
+  // costs the browser tens of milliseconds on a phone.
+  let separator = null;
+  const readSeparator = () => separator ?? (separator = decimalSeparator());
 
   // Resolved once the window runs: the module and the font are in.
   let markStarted;
   const started = new Promise((resolve) => { markStarted = resolve; });
 
   function start() {
-    call("rc_set_separator", decimalSeparator());
-    window.addEventListener("languagechange", () => call("rc_set_separator", decimalSeparator()));
-    setUpDialog();
-    byId("Form1").replaceChildren();
+    running = true;
+    call("rc_set_separator", readSeparator());
+    window.addEventListener("languagechange", () => call("rc_set_separator", (separator = decimalSeparator())));
     call("rc_start");
-    restoreTexts();
-    document.documentElement.classList.add("ready");
+    diameterToModule();
+    // «Посчитать» can answer from here on; a press that came before is answered now.
+    document.documentElement.classList.add("running");
     markStarted();
+    if (pressed) call("rc_click", pressed);
+    pressed = null;
     document.addEventListener("input", keepTexts, true);
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") keepTexts(); });
     window.addEventListener("pagehide", keepTexts);
   }
 
   window.Module = {
+    // The module from the request made at the start, compiled as it arrives where the host names
+    // it as WebAssembly, and from its bytes where it does not.
+    instantiateWasm(imports, instantiated) {
+      moduleFile
+        .then((response) => {
+          if (!response.ok) throw new Error(`rebarcalc.wasm: ${response.status}`);
+          return WebAssembly.instantiateStreaming(response.clone(), imports)
+            .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
+        })
+        .then((result) => instantiated(result.instance, result.module))
+        .catch((e) => console.error(String(e)));
+      return {};
+    },
     onRuntimeInitialized() {
       // The window is measured in its font, so the font must be there first: the one the page
       // ships (page.css), at the window's size.
@@ -448,6 +409,10 @@
       document.fonts.load(`${call("rc_font_pixels")}px "${family}"`).catch(() => {}).finally(start);
     },
   };
+
+  const moduleScript = document.createElement("script");
+  moduleScript.src = "rebarcalc.js";
+  document.head.append(moduleScript);
 
   // A new build, once its worker holds all of it, takes over from the one this page runs on only
   // when the page has loaded every file it uses, so nothing this page asks for later can come from
@@ -479,6 +444,18 @@
     if (registration.installing) whenInstalled(registration.installing);
     registration.addEventListener("updatefound", () => whenInstalled(registration.installing));
   }
+
+  // The window is in the page already: it takes typing from here on.
+  setUpDialog();
+  attach();
+  restoreTexts();
+  const first = form().querySelector("[autofocus]");
+  if (first) {
+    first.focus();
+    first.select();
+  }
+  document.documentElement.classList.add("ready");
+  requestAnimationFrame(() => setTimeout(readSeparator, 0));
 
   if ("serviceWorker" in navigator && window.isSecureContext) {
     window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").then(offerUpdate).catch(() => {}));
