@@ -13,6 +13,7 @@
 #include "ControlId.h"
 #include "Dpi.h"
 #include "EditKeys.h"
+#include "Geometry.h"
 #include "MessageDialog.h"
 #include "ResultBox.h"
 #include "WideText.h"
@@ -26,39 +27,14 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
-// The dialog frame: a caption with the close box only; no sizing border, no minimise or maximise.
-constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+// Whether the user's locale reads right to left.
 bool ReadsRightToLeft() {
     DWORD layout = 0;
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
                     reinterpret_cast<wchar_t*>(&layout), sizeof layout / sizeof(wchar_t));
     return layout == 1;
 }
-
-RECT ToRect(const form::Rect& rect) { return {rect.left, rect.top, rect.right(), rect.bottom()}; }
-
-COLORREF ToColour(const form::Rgb& colour) { return RGB(colour.red, colour.green, colour.blue); }
-
-form::Rgb FromColour(COLORREF colour) {
-    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-}
-
-// The system's colours as they are now; a scheme switched while the program runs changes them.
-form::SystemColours SystemColours() {
-    form::SystemColours system{FromColour(GetSysColor(COLOR_WINDOW)),     FromColour(GetSysColor(COLOR_WINDOWTEXT)),
-                               FromColour(GetSysColor(COLOR_BTNFACE)),    FromColour(GetSysColor(COLOR_BTNTEXT)),
-                               FromColour(GetSysColor(COLOR_BTNHIGHLIGHT)), FromColour(GetSysColor(COLOR_HIGHLIGHT)),
-                               FromColour(GetSysColor(COLOR_HIGHLIGHTTEXT)), FromColour(GetSysColor(COLOR_GRAYTEXT))};
-    HIGHCONTRASTW contrast{};
-    contrast.cbSize = sizeof contrast;
-    system.highContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-                          (contrast.dwFlags & HCF_HIGHCONTRASTON);
-    return system;
-}
-
-int Width(const RECT& box) { return box.right - box.left; }
-int Height(const RECT& box) { return box.bottom - box.top; }
 
 }  // namespace
 
@@ -265,170 +241,6 @@ void TForm1::CreateControls() {
     Accessible::Serve(m_window, texts);
 }
 
-Accessible::Texts TForm1::AccessibleTexts(HWND control) const {
-    Accessible::Texts texts;
-    texts.description = ::Announce::DescriptionOf(control);
-    // The diameter box's edit line holds the focus while the box has it, and is read as the box.
-    const HWND subject = ComboBox1 && GetParent(control) == ComboBox1 ? ComboBox1 : control;
-    const auto found = std::find(m_controls.begin(), m_controls.end(), subject);
-    if (found == m_controls.end()) return texts;
-    const form::Control& designed = form::Controls()[std::size_t(found - m_controls.begin())];
-    // A text box is Windows' edit control: its own support names it by the caption before it and
-    // reads its text as its value.
-    if (designed.kind == form::ControlKind::Edit) return texts;
-    const form::Captioned* captioned = form::FindCaptioned(designed.name);
-    if (!captioned) return texts;
-    const std::wstring text = WindowText(subject);
-    if (captioned->reading == form::Reading::ByCaption) {
-        // Named by its caption, not by its text. Wine's own object for a combo box has no value;
-        // Windows' gives this same text.
-        texts.name = Widen(captioned->name);
-        texts.value = text;
-    } else {
-        // Active Accessibility's description carries the announcements, so a value's captions go
-        // into its name, around its text.
-        texts.name = Widen(form::Spoken(designed.name, Narrow(text)));
-        // A result is a text to read, not a field to fill: its name already holds the value,
-        // which a read-only edit field's role would have a reader say twice.
-        if (designed.resultSlot > 0) texts.role = ROLE_SYSTEM_STATICTEXT;
-    }
-    return texts;
-}
-
-int TForm1::MeasuredWidth(const std::wstring& text) const {
-    // Measured as the controls draw their text, with two pixels (at 96 dpi) for glyphs that run past
-    // their measured advance once hinted: Wine's stand-in for MS Sans Serif draws "Длина арматуры"
-    // two pixels wider than it measures it, and the static cuts it there.
-    const HDC dc = GetDC(m_window);
-    const HGDIOBJ old = SelectObject(dc, m_font);
-    RECT box{};
-    DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(m_window, dc);
-    return box.right + MulDiv(2, int(Dpi::OfWindow(m_window)), form::Window().designDpi);
-}
-
-void TForm1::Layout(UINT dpi) {
-    const form::WindowSettings& settings = form::Window();
-    LOGFONTW face{};
-    face.lfHeight = -form::ScaledFontPixels(dpi);
-    face.lfCharSet = DEFAULT_CHARSET;
-    if (m_fontFamily.empty()) m_fontFamily = WindowFontFamily();
-    m_fontFamily.copy(face.lfFaceName, LF_FACESIZE - 1);
-    const HFONT previous = m_font;
-    m_font = CreateFontIndirectW(&face);
-    const int zero = ZeroHeight(m_font);
-    m_textHeight = zero > 0 ? zero : settings.designTextHeight;
-
-    const auto controls = form::Controls();
-    form::Drawing drawing;
-    drawing.dpi = dpi;
-    drawing.textHeight = m_textHeight;
-    drawing.rightToLeft = m_rightToLeft;
-    drawing.textWidth = [this](std::string_view text) { return MeasuredWidth(Widen(text)); };
-    int listHeight = 0;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const HWND child = m_controls[i];
-        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        if (controls[i].kind != form::ControlKind::ComboBox) continue;
-        // The box sets its own height from its font; the height it is given is the open list's.
-        RECT field{};
-        GetWindowRect(child, &field);
-        drawing.diameterBoxHeight = Height(field);
-        const int row = int(SendMessageW(child, CB_GETITEMHEIGHT, 0, 0));
-        listHeight = form::kDiameterListRows * row + 2;
-    }
-    // The control takes its margins from the font just given it.
-    const DWORD margins = DWORD(SendMessageW(Edit1, EM_GETMARGINS, 0, 0));
-    const RECT edge = Dpi::WindowRectFor({0, 0, 0, 0}, WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, dpi);
-    drawing.textBoxChrome = LOWORD(margins) + HIWORD(margins) + Width(edge);
-    const form::Layout& layout = m_presenter.LayOut(std::move(drawing));
-    m_boxes.resize(controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const form::Control& control = controls[i];
-        m_boxes[i] = ToRect(layout.boxes[i]);
-        if (control.resultSlot > 0) m_shown[i] = Widen(layout.results.at(std::size_t(control.resultSlot - 1)).shown);
-        const HWND child = m_controls[i];
-        if (!child) continue;
-        const RECT box = m_boxes[i];
-        const int dropped = control.kind == form::ControlKind::ComboBox ? listHeight : 0;
-        SetWindowPos(child, nullptr, box.left, box.top, Width(box), Height(box) + dropped,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        Uncover(i);
-        if (control.resultSlot > 0) InvalidateRect(child, nullptr, TRUE);
-    }
-    if (previous) DeleteObject(previous);
-
-    const RECT client{0, 0, layout.clientWidth, layout.clientHeight};
-    const RECT window = Dpi::WindowRectFor(client, kStyle, kExStyle, dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, Width(window), Height(window), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(m_window, nullptr, TRUE);
-}
-
-void TForm1::Place(POINT topLeft) {
-    RECT frame{};
-    GetWindowRect(m_window, &frame);
-    const form::Rect wanted{topLeft.x, topLeft.y, Width(frame), Height(frame)};
-    const RECT there = ToRect(wanted);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    form::Rect placed = wanted;
-    if (GetMonitorInfoW(MonitorFromRect(&there, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        placed = form::PlacedFrame(wanted, {work.left, work.top, Width(work), Height(work)});
-    }
-    SetWindowPos(m_window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm1::Uncover(std::size_t index) {
-    // The z-order alone cannot say which control is seen: it is the reading order, a caption right
-    // before the box it names (and so above it), that box above its unit. So each window is also
-    // cut to what no control lying above it covers. (Wine clips a child's painting to its siblings
-    // above it, but not to its own region: there the z-order is what keeps each box whole.)
-    const RECT own = m_boxes[index];
-    const HRGN visible = CreateRectRgn(0, 0, Width(own), Height(own));
-    bool covered = false;
-    const auto& layout = m_presenter.CurrentLayout();
-    for (std::size_t other = 0; other < layout.covered[index].size(); ++other) {
-        RECT overlap = ToRect(layout.covered[index][other]);
-        OffsetRect(&overlap, -own.left, -own.top);
-        const HRGN above = CreateRectRgnIndirect(&overlap);
-        CombineRgn(visible, visible, above, RGN_DIFF);
-        DeleteObject(above);
-        covered = true;
-    }
-    // The window owns a region it is given.
-    SetWindowRgn(m_controls[index], covered ? visible : nullptr, TRUE);
-    if (!covered) DeleteObject(visible);
-}
-
-void TForm1::Paint() {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(m_window, &paint);
-    const auto controls = form::Controls();
-    // In designed order, one over the other, all beneath the controls' own windows.
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const form::Control& shape = controls[i];
-        if (shape.kind != form::ControlKind::Shape) continue;
-        const RECT box = m_boxes[i];
-        const form::ShapePaint paint = form::PaintOf(shape, m_colours);
-        const HBRUSH brush = CreateSolidBrush(ToColour(paint.brush));
-        if (paint.pen.style == form::PenStyle::Clear) {
-            FillRect(dc, &box, brush);
-        } else {
-            const HPEN pen = CreatePen(PS_INSIDEFRAME, std::max(1, paint.pen.width), ToColour(paint.pen.colour));
-            const HGDIOBJ oldBrush = SelectObject(dc, brush);
-            const HGDIOBJ oldPen = SelectObject(dc, pen);
-            Rectangle(dc, box.left, box.top, box.right, box.bottom);
-            SelectObject(dc, oldPen);
-            SelectObject(dc, oldBrush);
-            DeleteObject(pen);
-        }
-        DeleteObject(brush);
-    }
-    EndPaint(m_window, &paint);
-}
-
 void TForm1::Activate(bool active) {
     if (!active) {
         const HWND focus = GetFocus();
@@ -510,43 +322,6 @@ LRESULT CALLBACK TForm1::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
     });
 }
 
-void TForm1::ReadColours() {
-    m_colours = form::ColoursFor(SystemColours());
-    const HBRUSH previous = m_ground;
-    m_ground = CreateSolidBrush(ToColour(m_colours.ground));
-    if (previous) DeleteObject(previous);
-}
-
-void TForm1::Recolour() {
-    const form::WindowColours before = m_colours;
-    ReadColours();
-    // Windows leaves it to a top-level window to tell its common controls of new system colours.
-    for (const HWND child : m_controls)
-        if (child) SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-    if (m_colours == before) return;
-    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-}
-
-LRESULT CALLBACK TForm1::BorderProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR self) {
-    return RunGuarded([&]() -> LRESULT {
-        if (message == WM_NCDESTROY) RemoveWindowSubclass(control, BorderProc, 0);
-        if (message != WM_NCPAINT) return DefSubclassProc(control, message, wParam, lParam);
-        // The thin border in the rules' colour: the system draws it in the window-frame colour,
-        // which need not read on the ground the window takes.
-        const auto* form = reinterpret_cast<const TForm1*>(self);
-        RECT frame{};
-        GetWindowRect(control, &frame);
-        OffsetRect(&frame, -frame.left, -frame.top);
-        const HDC dc = GetWindowDC(control);
-        const HBRUSH rule = CreateSolidBrush(ToColour(form->m_colours.rule));
-        FrameRect(dc, &frame, rule);
-        DeleteObject(rule);
-        ReleaseDC(control, dc);
-        return 0;
-    });
-}
-
 std::size_t TForm1::IndexOf(std::string_view name) const {
     return std::size_t(form::FindControl(name) - form::Controls().data());
 }
@@ -566,21 +341,6 @@ void TForm1::PlaceResult(std::string_view label, const form::Rect& box, std::str
     SetWindowPos(m_controls[index], nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
     Uncover(index);
     InvalidateRect(m_controls[index], nullptr, TRUE);
-}
-
-void TForm1::DrawResult(HWND result, HDC dc, RECT box) const {
-    const auto found = std::find(m_controls.begin(), m_controls.end(), result);
-    if (found == m_controls.end()) return;
-    const std::wstring& shown = m_shown[std::size_t(found - m_controls.begin())];
-    FillRect(dc, &box, m_ground);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColour(m_colours.text));
-    const HGDIOBJ old = SelectObject(dc, m_font);
-    // A result is a number, which reads left to right on every locale: read right to left, the mark
-    // of a cut start would go to the number's right end.
-    const UINT reading = m_rightToLeft ? DT_RIGHT : DT_LEFT;
-    DrawTextW(dc, shown.c_str(), int(shown.size()), &box, DT_SINGLELINE | DT_NOPREFIX | reading);
-    SelectObject(dc, old);
 }
 
 void TForm1::Announce(std::string_view text) { ::Announce::Say(m_window, Widen(text)); }

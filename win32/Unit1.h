@@ -35,6 +35,10 @@ public:
     HWND ComboBox1 = nullptr;
 
 private:
+    // The dialog frame: a caption with the close box only; no sizing border, no minimise or maximise.
+    static constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    static constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
     explicit TForm1(HINSTANCE instance) : m_instance(instance) {}
 
 
