@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/decimal_separator.h"
+#include "form/Colours.h"
 #include "form/Completion.h"
 #include "form/Density.h"
 #include "form/Dialog.h"
@@ -79,6 +80,16 @@ EM_JS(void, page_diameter_apply, (const char* text, int length, int start, int e
     RebarPage.diameterApply(RebarPage.utf8(text, length), start, end, !!backward, row);
 });
 EM_JS(void, page_diameter_list, (int open, int row), { RebarPage.diameterList(!!open, row); });
+EM_JS(void, page_system_colours, (int* colours), {
+    // Nine colours, red, green and blue each, then whether forced colours are active.
+    const s = RebarPage.systemColours();
+    s.colours.forEach((c, i) => { HEAP32.set(c, (colours >> 2) + 3 * i); });
+    HEAP32[(colours >> 2) + 3 * s.colours.length] = s.forced ? 1 : 0;
+});
+EM_JS(void, page_set_colours, (const int* colours), {
+    // Six colours, red, green and blue each: ground, text, input ground, input text, rule, frame.
+    RebarPage.setColours(Array.from(HEAP32.subarray(colours >> 2, (colours >> 2) + 18)));
+});
 // clang-format on
 
 namespace {
@@ -97,6 +108,7 @@ std::string Str(std::string_view text) { return std::string(text); }
 class WebView final : public form::View {
 public:
     WebView() {
+        ApplyColours();
         ChooseFont();
         Build();
     }
@@ -185,6 +197,30 @@ public:
         const form::PickOutcome moved = form::DiameterListMove(form::DiameterRowsUtf16(), DiameterBox(), row);
         ApplyDiameter(moved.box);
         if (moved.raised) m_presenter.ComboBox1Change();
+    }
+
+    // The system's colours as the page reads them, painted with form's rule; again whenever the
+    // system switches its scheme.
+    void ApplyColours() {
+        std::array<int, 3 * 9 + 1> read{};
+        page_system_colours(read.data());
+        const auto rgb = [&read](int i) {
+            return form::Rgb{std::uint8_t(read[3 * i]), std::uint8_t(read[3 * i + 1]), std::uint8_t(read[3 * i + 2])};
+        };
+        // The page's order: Canvas, CanvasText, ButtonFace, ButtonText, Field, FieldText, Highlight,
+        // HighlightText, GrayText. A page has no button-highlight colour: its canvas stands for the
+        // face the window is laid on, white on a light system as the window has always been here.
+        // The text boxes' Field and FieldText are the system's window pair.
+        form::SystemColours system{rgb(4), rgb(5), rgb(2), rgb(3), rgb(0), rgb(6), rgb(7), rgb(8), read[27] != 0};
+        const form::WindowColours c = form::ColoursFor(system);
+        std::array<int, 3 * 6> painted{};
+        const std::array<form::Rgb, 6> roles{c.ground, c.text, c.inputGround, c.inputText, c.rule, c.frame};
+        for (std::size_t i = 0; i < roles.size(); ++i) {
+            painted[3 * i] = roles[i].red;
+            painted[3 * i + 1] = roles[i].green;
+            painted[3 * i + 2] = roles[i].blue;
+        }
+        page_set_colours(painted.data());
     }
 
 private:
@@ -351,6 +387,9 @@ EMSCRIPTEN_KEEPALIVE int rc_diameter_key(const char* key, const char* text, int 
         return 0;
     });
 }
+
+// The system switched its colour scheme, or forced colours, while the page is open.
+EMSCRIPTEN_KEEPALIVE void rc_colours_changed() { Guarded([] { g_view->ApplyColours(); }); }
 
 EMSCRIPTEN_KEEPALIVE void rc_diameter_edited() { Guarded([] { g_view->DiameterEdited(); }); }
 

@@ -7,6 +7,7 @@
 //
 // The boxes are laid out as the module lays them out in FAMILY, the face the page ships (FONT.ttf):
 // its "0"'s height and its texts' widths are read from the font file itself.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -123,6 +124,19 @@ std::string Css(const form::Rgb& rgb) {
     return "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + ")";
 }
 
+// A shape is painted as one border over its whole box: a forced-colours mode keeps borders (in the
+// system's text colour) where it drops backgrounds and shadows, and a 1-pixel inset shadow is not
+// painted by every engine. Its colour is a custom property the script sets from form's colour rule,
+// falling back to the designed one until it does: the frame's red, or the rule's outline, which
+// covers a rule as thin as its pen.
+std::string ShapeColour(const form::Control& c) {
+    const bool outlined = c.pen.style != form::PenStyle::Clear && c.pen.width > 0;
+    if (c.brush == form::kRed && !outlined) return "var(--frame," + Css(c.brush) + ")";
+    const int thinnest = std::min(c.rect.width, c.rect.height);
+    if (outlined && thinnest <= 2 * c.pen.width) return "var(--rule," + Css(c.pen.colour) + ")";
+    throw std::runtime_error("shape " + std::string(c.name) + " is neither the frame nor a rule");
+}
+
 bool IsValue(const form::Control& c) { return c.resultSlot > 0 || c.name == form::kMassPerMetreName; }
 
 struct Window {
@@ -156,12 +170,7 @@ void WriteCss(const Window& window, std::string_view family) {
         const std::string id = std::string(c.name) + (c.kind == form::ControlKind::ComboBox ? "-box" : "");
         std::cout << "#" << id << "{left:" << Px(r.left) << ";top:" << Px(r.top) << ";width:" << Px(r.width)
                   << ";height:" << Px(r.height) << ";z-index:" << layers[i];
-        if (c.kind == form::ControlKind::Shape) {
-            std::cout << ";background:" << Css(c.brush);
-            // The outline is drawn inside the box, so that a rule 1 pixel wide shows only its outline.
-            if (c.pen.style != form::PenStyle::Clear)
-                std::cout << ";box-shadow:inset 0 0 0 " << Px(c.pen.width) << " " << Css(c.pen.colour);
-        }
+        if (c.kind == form::ControlKind::Shape) std::cout << ";border-top:" << Px(r.height) << " solid " << ShapeColour(c);
         std::cout << "}\n";
     }
 }

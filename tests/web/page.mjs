@@ -155,8 +155,11 @@ if (!only || only === "desktop") {
     return !box.contains(document.elementFromPoint(r.right - 1, r.top + r.height / 2));
   }), boxes);
   equal(covered, [], "every text box's and the diameter box's right border lies above its unit");
-  const frame = await page.evaluate(() => ["Shape1", "Shape2", "Shape3", "Shape4"].map(
-    (n) => getComputedStyle(document.getElementById(n)).backgroundColor));
+  // Each side of the frame is one border as high as its box, which forced colours keep.
+  const frame = await page.evaluate(() => ["Shape1", "Shape2", "Shape3", "Shape4"].map((n) => {
+    const e = document.getElementById(n), style = getComputedStyle(e);
+    return style.borderTopWidth === `${e.getBoundingClientRect().height}px` ? style.borderTopColor : style.borderTopWidth;
+  }));
   equal(frame, Array(4).fill("rgb(255, 0, 0)"), "the red frame");
   const font = await page.evaluate(() => ({
     family: getComputedStyle(document.getElementById("Edit1")).fontFamily,

@@ -86,6 +86,27 @@
     element.style.height = `${r[3]}px`;
   }
 
+  // The system colours the page can read, in the order the view takes them, resolved on a probe
+  // that the forced-colours mode leaves alone (it would read the mode's text colour for every one).
+  const kSystemColours = ["Canvas", "CanvasText", "ButtonFace", "ButtonText", "Field", "FieldText", "Highlight",
+                          "HighlightText", "GrayText"];
+  const forcedColours = matchMedia("(forced-colors: active)");
+  const darkScheme = matchMedia("(prefers-color-scheme: dark)");
+
+  function systemColours() {
+    const probe = document.createElement("span");
+    probe.style.setProperty("forced-color-adjust", "none");
+    probe.hidden = true;
+    form().append(probe);
+    const colours = kSystemColours.map((name) => {
+      probe.style.setProperty("color", name);
+      const parts = getComputedStyle(probe).color.match(/[\d.]+/g) || ["0", "0", "0"];
+      return parts.slice(0, 3).map((p) => Math.round(Number(p)));
+    });
+    probe.remove();
+    return { colours, forced: forcedColours.matches };
+  }
+
   function attachCombo(box) {
     const input = box.querySelector("input");
     const arrow = box.querySelector(".arrow");
@@ -162,12 +183,23 @@
       document.documentElement.style.setProperty("--font-family", family ? `"${family}", sans-serif` : "sans-serif");
     },
 
+    systemColours,
+
+    // The window's colours by their roles, red, green and blue each, in the view's order.
+    setColours(channels) {
+      ["--ground", "--text", "--input-ground", "--input-text", "--rule", "--frame"].forEach((name, i) => {
+        form().style.setProperty(name, `rgb(${channels.slice(3 * i, 3 * i + 3).join(",")})`);
+      });
+    },
+
     // A control where the layout puts it in the font the page found: where the HTML has it,
     // unless the browser draws the window in another face.
     placeControl(name, kind, r, layer) {
       const element = byId(kind === "ComboBox" ? `${name}-box` : name);
       element.style.zIndex = String(layer);
       place(element, r);
+      // A shape is one border over its whole box (see the page's style).
+      if (kind === "Shape") element.style.borderTopWidth = `${r[3]}px`;
       if (call("rc_right_to_left") && (kind === "Label" || kind === "StaticText")) element.dir = "rtl";
     },
 
@@ -377,6 +409,8 @@
     call("rc_set_separator", readSeparator());
     window.addEventListener("languagechange", () => call("rc_set_separator", (separator = decimalSeparator())));
     call("rc_start");
+    // A scheme switched while the page is open: the window takes the new colours at once.
+    for (const query of [forcedColours, darkScheme]) query.addEventListener("change", () => call("rc_colours_changed"));
     diameterToModule();
     // «Посчитать» can answer from here on; a press that came before is answered now.
     document.documentElement.classList.add("running");
