@@ -26,5 +26,9 @@ set(REBARCALC_WEB_EXCEPTIONS -fexceptions CACHE STRING "How exceptions are built
 set_property(CACHE REBARCALC_WEB_EXCEPTIONS PROPERTY STRINGS -fexceptions -fwasm-exceptions)
 add_compile_options(${REBARCALC_WEB_EXCEPTIONS})
 add_link_options(${REBARCALC_WEB_EXCEPTIONS})
+# Emscripten's small allocator rather than its default (dlmalloc): 7.5 KB less of module, 2.9 KB
+# gzipped, and no slower at a calculation (make web-bench). Every program of this build links it, so
+# the digits test (tests/digits/) computes with the page's very allocator.
+add_link_options(-sMALLOC=emmalloc)
 # Emscripten's optimising link runs a script that needs Debian's acorn module.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -97,7 +97,11 @@ fi
 # builds (the .js, not the .wasm, is what it inspects), so the formats it would measure are given.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 host=wasm32-unknown-emscripten
-cflags="-O2"
+# Neither library's checks of itself go into the page: a failed one could only print a message to a
+# console no user sees and stop, and the code that would print it is most of what they add to the
+# module. MPFR's tests, and every program's digits against the desktop's (tests/digits/), are what
+# shows the arithmetic right. (NDEBUG is mini-gmp's switch, MPFR_WANT_ASSERT=-1 MPFR's.)
+cflags="-O2 -DNDEBUG -DMPFR_WANT_ASSERT=-1"
 cache_vars=(mpfr_cv_c_double_format="IEEE double, little endian"
             mpfr_cv_c_long_double_format="IEEE quad, little endian")
 limb="long long"

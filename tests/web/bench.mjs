@@ -1,14 +1,17 @@
 // Figures for the page, measured side by side in one run (benchmarks, not tests):
 //   node bench.mjs --site DIR
+// - the module's size, whole and gzipped;
 // - start-up, cold, on the desktop and on a throttled phone: the page beside the floor (its own
 //   window as a static page, no script) and a blank page from the same server, and the bytes before;
+// - start-up, warm: a second visit with the service worker in control, beside a blank page's;
 // - one «Посчитать» (the presenter's whole handler: the calculation, the eight results placed and
 //   the announcement), averaged over many.
 //   node bench.mjs --calculate --module DIR --native FILE [--rounds N]
 // - one Calculate, the calculation alone, in Chromium against this machine's native build: the
 //   module DIR/calc_bench_web.js (BM_Calculate built for the browser, bench/web/) in a page of its
 //   own, and FILE, the native calc_bench, run by turns, round after round; the ratio of the medians.
-import { cpSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -22,6 +25,11 @@ if (process.argv.includes("--calculate")) {
 
 const root = mkdtempSync(join(tmpdir(), "rebarcalc-bench-"));
 cpSync(argument("site"), root, { recursive: true });
+// The module's files as served, whole and gzipped as the server below sends them.
+for (const file of readdirSync(root).filter((f) => /^rebarcalc.*\.(wasm|js)$/.test(f)).sort()) {
+  const bytes = readFileSync(join(root, file));
+  console.log(`${file}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
+}
 writeFileSync(join(root, "blank.html"), '<!DOCTYPE html><html lang="ru"><title>blank</title></html>');
 // Compressed, as a real host sends the files.
 const server = await serve(root, { gzip: true });
@@ -47,9 +55,19 @@ const cold = await chromium.launch({ executablePath: process.env.CHROMIUM || "/u
                                      args: [...kFlags, "--lang=en-US"] });
 const kPhone = { cpu: 4, network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 } };
 
-async function coldLoad(url, kind, phone) {
-  const context = await cold.newContext({ serviceWorkers: "block", viewport: { width: 1280, height: 800 } });
+// Warm (`warm`): a second visit in the same context, the first having left the service worker in
+// control of the page (and the blank page in the HTTP cache, where the browser keeps it): the load
+// that a returning user has. Only the second is timed.
+async function load(url, kind, phone, warm = false) {
+  const context = await cold.newContext({ serviceWorkers: warm ? "allow" : "block", viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
+  if (warm) {
+    await page.goto(url, { waitUntil: "load" });
+    if (kind === "page") {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      if (await page.evaluate(() => caches.keys().then((keys) => keys.length)) === 0) throw new Error("the worker stored nothing");
+    }
+  }
   await page.addInitScript(() => {
     const seen = (window.__marks = {});
     // <html> is not there yet: the whole document is watched.
@@ -64,7 +82,8 @@ async function coldLoad(url, kind, phone) {
     await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions", kPhone.network);
   }
-  await page.goto(url, { waitUntil: "load" });
+  const response = await page.goto(url, { waitUntil: "load" });
+  if (warm && kind === "page" && !response.fromServiceWorker()) throw new Error("the second visit did not come from the worker");
   if (kind === "page") await page.waitForSelector("html.running", { timeout: 60000 });
   await page.evaluate(() => document.fonts.ready);
   const times = await page.evaluate((kind) => {
@@ -89,18 +108,27 @@ async function coldLoad(url, kind, phone) {
   return times;
 }
 
-for (const [name, phone, runs] of [["desktop", false, 15], ["phone (CPU x4, 150 ms, 1.6 Mbit/s)", true, 7]]) {
+for (const [name, phone, runs, warm] of [["desktop", false, 15, false], ["phone (CPU x4, 150 ms, 1.6 Mbit/s)", true, 7, false],
+                                         ["desktop", false, 15, true], ["phone (CPU x4, 150 ms, 1.6 Mbit/s)", true, 7, true]]) {
   const seen = { blank: [], floor: [], page: [] };
   const urls = { blank: `${server.url}blank.html`, floor: `${server.url}floor.html`, page: server.url };
   for (let i = 0; i < runs; ++i) {
     // Interleaved, each kind first in turn, so that none always runs in another's wake.
-    const kinds = ["blank", "floor", "page"];
+    const kinds = warm ? ["blank", "page"] : ["blank", "floor", "page"];
     for (let k = 0; k < kinds.length; ++k) {
       const kind = kinds[(i + k) % kinds.length];
-      seen[kind].push(await coldLoad(urls[kind], kind, phone));
+      seen[kind].push(await load(urls[kind], kind, phone, warm));
     }
   }
   const m = (kind, key) => median(seen[kind].map((t) => t[key]));
+  if (warm) {
+    // No floor here: what a returning user waits for, beside the least a page can cost.
+    console.log(`${name}, warm (a second visit, the worker in control), medians of ${runs}: blank ${m("blank", "shown").toFixed(0)} ms; ` +
+                `page takes typing ${m("page", "shown").toFixed(0)} ms, «Посчитать» answers ${m("page", "running").toFixed(0)} ms; ` +
+                `page ÷ blank ${(m("page", "shown") / m("blank", "shown")).toFixed(2)}, ` +
+                `answering ÷ blank ${(m("page", "running") / m("blank", "shown")).toFixed(2)}`);
+    continue;
+  }
   console.log(`${name}, cold, medians of ${runs}: blank ${m("blank", "shown").toFixed(0)} ms; ` +
               `floor ${m("floor", "shown").toFixed(0)} ms (${m("floor", "bytes")} bytes); ` +
               `page takes typing ${m("page", "shown").toFixed(0)} ms (${m("page", "bytes")} bytes before), ` +
