@@ -273,15 +273,6 @@ bool SwitchTo(const Program& program, const Scheme& scheme) {
     return switched;
 }
 
-void WorkedExample(const Program& program) {
-    ClickAndType(program, "Edit1", L"6000");
-    ClickAndType(program, "Edit2", L"3000");
-    ClickAndType(program, "Edit3", L"200");
-    PickRow(program, "12");
-    Click(program["Button1"]);
-    ExpectText(program["Label1"], L"15", "the worked example gives its ratio");
-}
-
 // The About box, a dialog of the program's own painting, reads in the scheme as it is now.
 void AboutReadable(const Program& program, const std::string& what) {
     Click(program["Button2"]);

@@ -394,6 +394,15 @@ void PickRow(const Program& program, std::string_view text) {
     Check(SendMessageW(combo, CB_GETCURSEL, 0, 0) == row, "the click picks row " + std::string(text));
 }
 
+void WorkedExample(const Program& program) {
+    ClickAndType(program, "Edit1", L"6000");
+    ClickAndType(program, "Edit2", L"3000");
+    ClickAndType(program, "Edit3", L"200");
+    PickRow(program, "12");
+    Click(program["Button1"]);
+    ExpectText(program["Label1"], L"15", "the worked example gives its ratio");
+}
+
 HFONT WindowFont() {
     const HDC screen = GetDC(nullptr);
     LOGFONTW face{};

@@ -143,6 +143,9 @@ void ClickAndType(const Program& program, std::string_view box, std::wstring_vie
 // where the row lies below the ones the list shows.
 void PickRow(const Program& program, std::string_view text);
 
+// The worked example typed and picked as a user does, and «Посчитать» clicked: checks its ratio.
+void WorkedExample(const Program& program);
+
 // The font the window draws its texts in, made as the program makes it.
 HFONT WindowFont();
 

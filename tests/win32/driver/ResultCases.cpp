@@ -78,12 +78,7 @@ LONG RoleOf(HWND window) {
 }  // namespace
 
 void CopyResults(const Program& program) {
-    ClickAndType(program, "Edit1", L"6000");
-    ClickAndType(program, "Edit2", L"3000");
-    ClickAndType(program, "Edit3", L"200");
-    PickRow(program, "12");
-    Click(program["Button1"]);
-    ExpectText(program["Label1"], L"15", "the worked example gives its ratio");
+    WorkedExample(program);
 
     struct Case {
         std::string_view label;
