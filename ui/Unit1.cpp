@@ -80,7 +80,6 @@ TForm1::TForm1(QWidget* parent)
     // Creation order is stacking order: painted results lie beneath every later control.
     for (const form::Control& control : form::Controls()) make(control);
     applyColours();
-    qApp->installEventFilter(this);
     findControls();
     DescribeForScreenReaders();
 
@@ -347,10 +346,12 @@ void TForm1::applyColours() {
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // A scheme switched while the program runs: the window takes the new colours at once.
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) RunGuarded([this] { applyColours(); });
-    return QWidget::eventFilter(watched, event);
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A scheme switched while the program runs: Qt tells every widget of the application's new
+    // palette, and the window takes the new colours at once.
+    if (event->type() == QEvent::ApplicationPaletteChange) RunGuarded([this] { applyColours(); });
+    return handled;
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -43,31 +43,33 @@ std::vector<std::u16string> Lines(std::u16string_view text, double width, const 
     return lines;
 }
 
+// A text broken at a width, and the lines it must give.
+struct BreakCase {
+    const char* what;
+    std::u16string text;
+    double width;
+    std::vector<std::u16string> lines;
+};
+
 TEST(BreakLines, BreaksAtSpacesWhereItCanAndAnywhereInAWordLongerThanALine) {
-    struct Case {
-        const char* what;
-        std::u16string text;
-        double width;
-        std::vector<std::u16string> lines;
-    };
-    for (const Case& c : {
-             Case{"an empty text is one empty line", u"", 10, {u""}},
-             Case{"a text that fits", u"abc def", 7, {u"abc def"}},
-             Case{"at the space before the word that does not fit", u"abc def", 6, {u"abc", u"def"}},
-             Case{"at a space just past the width", u"abc def", 3, {u"abc", u"def"}},
-             Case{"at the last space that fits", u"ab cd ef gh", 6, {u"ab cd", u"ef gh"}},
-             Case{"the spaces at a break belong to no line", u"abc   def", 4, {u"abc", u"def"}},
-             Case{"a tab is a space", u"abc\tdef", 4, {u"abc", u"def"}},
-             Case{"a word longer than a line, anywhere", u"abcdefgh", 3, {u"abc", u"def", u"gh"}},
-             Case{"a long word after a short one", u"ab cdefghij", 4, {u"ab", u"cdef", u"ghij"}},
-             Case{"leading spaces stay, and end no line", u"  abcdef", 4, {u"  ab", u"cdef"}},
-             Case{"a line never ends in a space", u"abc ", 10, {u"abc"}},
-             Case{"a line of spaces is empty", u"   ", 10, {u""}},
-             Case{"a character wider than the line still takes one", u"abc", 0.5, {u"a", u"b", u"c"}},
-             Case{"each line break ends a line", u"ab\ncd", 10, {u"ab", u"cd"}},
-             Case{"with a carriage return before it", u"ab\r\ncd\r\n", 10, {u"ab", u"cd", u""}},
-             Case{"an empty line between paragraphs stays", u"ab\n\ncd", 10, {u"ab", u"", u"cd"}},
-             Case{"each paragraph is broken on its own", u"abc def\nghi", 4, {u"abc", u"def", u"ghi"}},
+    for (const BreakCase& c : {
+             BreakCase{"an empty text is one empty line", u"", 10, {u""}},
+             BreakCase{"a text that fits", u"abc def", 7, {u"abc def"}},
+             BreakCase{"at the space before the word that does not fit", u"abc def", 6, {u"abc", u"def"}},
+             BreakCase{"at a space just past the width", u"abc def", 3, {u"abc", u"def"}},
+             BreakCase{"at the last space that fits", u"ab cd ef gh", 6, {u"ab cd", u"ef gh"}},
+             BreakCase{"the spaces at a break belong to no line", u"abc   def", 4, {u"abc", u"def"}},
+             BreakCase{"a tab is a space", u"abc\tdef", 4, {u"abc", u"def"}},
+             BreakCase{"a word longer than a line, anywhere", u"abcdefgh", 3, {u"abc", u"def", u"gh"}},
+             BreakCase{"a long word after a short one", u"ab cdefghij", 4, {u"ab", u"cdef", u"ghij"}},
+             BreakCase{"leading spaces stay, and end no line", u"  abcdef", 4, {u"  ab", u"cdef"}},
+             BreakCase{"a line never ends in a space", u"abc ", 10, {u"abc"}},
+             BreakCase{"a line of spaces is empty", u"   ", 10, {u""}},
+             BreakCase{"a character wider than the line still takes one", u"abc", 0.5, {u"a", u"b", u"c"}},
+             BreakCase{"each line break ends a line", u"ab\ncd", 10, {u"ab", u"cd"}},
+             BreakCase{"with a carriage return before it", u"ab\r\ncd\r\n", 10, {u"ab", u"cd", u""}},
+             BreakCase{"an empty line between paragraphs stays", u"ab\n\ncd", 10, {u"ab", u"", u"cd"}},
+             BreakCase{"each paragraph is broken on its own", u"abc def\nghi", 4, {u"abc", u"def", u"ghi"}},
          })
         EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.what;
 }
@@ -96,20 +98,14 @@ TEST(BreakLines, EndsALineAfterAnIdeographOrAPictographButNeverBeforeWhatJoinsIt
         for (const char16_t unit : run) width += unit >= 0xDC00 && unit <= 0xDFFF ? 0 : 1;
         return width;
     };
-    struct Case {
-        const char* what;
-        std::u16string text;
-        double width;
-        std::vector<std::u16string> lines;
-    };
-    for (const Case& c : {
-             Case{"between ideographs rather than at the space before", u"ab 漢字漢字", 5, {u"ab 漢字", u"漢字"}},
-             Case{"kana too", u"かなかなかな", 4, {u"かなかな", u"かな"}},
-             Case{"between two emoji of a word", u"\U0001F9F1\U0001F529 x", 1, {u"\U0001F9F1", u"\U0001F529", u"x"}},
-             Case{"not before a variation selector", u"a \U0001F3D7\uFE0F", 2, {u"a", u"\U0001F3D7\uFE0F"}},
-             Case{"nor inside a joined sequence", u"\U0001F468\u200D\U0001F469", 1, {u"\U0001F468\u200D\U0001F469"}},
-             Case{"nor before a combining mark", u"e\u0301e\u0301e\u0301", 2, {u"e\u0301", u"e\u0301", u"e\u0301"}},
-             Case{"a Latin word is not broken after its letters", u"abc defgh", 4, {u"abc", u"defg", u"h"}},
+    for (const BreakCase& c : {
+             BreakCase{"between ideographs rather than at the space before", u"ab 漢字漢字", 5, {u"ab 漢字", u"漢字"}},
+             BreakCase{"kana too", u"かなかなかな", 4, {u"かなかな", u"かな"}},
+             BreakCase{"between two emoji of a word", u"\U0001F9F1\U0001F529 x", 1, {u"\U0001F9F1", u"\U0001F529", u"x"}},
+             BreakCase{"not before a variation selector", u"a \U0001F3D7\uFE0F", 2, {u"a", u"\U0001F3D7\uFE0F"}},
+             BreakCase{"nor inside a joined sequence", u"\U0001F468\u200D\U0001F469", 1, {u"\U0001F468\u200D\U0001F469"}},
+             BreakCase{"nor before a combining mark", u"e\u0301e\u0301e\u0301", 2, {u"e\u0301", u"e\u0301", u"e\u0301"}},
+             BreakCase{"a Latin word is not broken after its letters", u"abc defgh", 4, {u"abc", u"defg", u"h"}},
          })
         EXPECT_EQ(Lines(c.text, c.width, byCharacter), c.lines) << c.what;
 }

@@ -141,6 +141,8 @@ private:
             return !screen.isNull() && screen == before && RgbOf(screen.pixel(groundAt)) == expected.ground;
         });
         QVERIFY(!screen.isNull());
+        // The window wears the scheme it is in now: a palette switched while it runs is taken.
+        QVERIFY2(RgbOf(screen.pixel(groundAt)) == expected.ground, "the window's ground is not the palette's");
         screen.save(QStringLiteral("%1/colours-%2.png").arg(qEnvironmentVariable("ARTIFACTS_DIR", QStringLiteral(".")),
                                                             QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')));
 

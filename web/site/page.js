@@ -417,7 +417,8 @@
     markStarted();
     if (pressed) call("rc_click", pressed);
     pressed = null;
-    document.addEventListener("input", keepTexts, true);
+    // Kept as the tab is hidden or left, the last moments a browser gives a page before it may drop
+    // it: not on every keystroke, which would copy a long paste into the store each time.
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") keepTexts(); });
     window.addEventListener("pagehide", keepTexts);
   }
